@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
+
+namespace orvane::platform {
+
+class GameObject;
+class Transform;
+class Runtime;
+class Collider2D;
+struct Collision2D;
+
+// Behaviour attached to a GameObject. Override what you need; the runtime calls each hook at the
+// point of the frame given in RUNTIME.md (Awake on creation, Start before the first frame, ...).
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *_gameObject; }
+  Transform& transform() const;
+  Runtime& runtime() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool IsDestroyed() const { return !_token->alive; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  ObjectRef<Component> SelfRef() const { return ObjectRef<Component>(const_cast<Component*>(this), _token); }
+  template <class T>
+  ObjectRef<T> RefAs() const {
+    return ObjectRef<T>(static_cast<T*>(const_cast<Component*>(this)), _token);
+  }
+  const std::shared_ptr<LifeToken>& lifeToken() const { return _token; }
+
+  // Starts a routine owned by this component. It runs at once up to its first wait. Fails (and
+  // logs) when the object is inactive. Stops when the object is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+
+  GameObject* _gameObject = nullptr;
+  std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
+  bool _enabled = true;
+  bool _awakened = false;
+  bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool _started = false;
+  bool _startQueued = false;
+  bool _destroyMarked = false;
+  std::size_t _listIndex = 0;  // slot in the runtime's update list
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,22 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace orvane::platform {
+
+void Log::Write(LogLevel level, std::string_view message) {
+  if (!_enabled) return;
+  if (_sink) {
+    _sink(level, message);
+    return;
+  }
+  const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+  std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+}
+
+Log& Log::Global() {
+  static Log log;
+  return log;
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orvane::platform {
+
+enum class LogLevel { Debug, Warning, Error };
+
+// The runtime's log. The game switches it off at start-up, so nothing may depend on a line
+// being written. Tests install a sink to read what was logged.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+  void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+  void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  void Write(LogLevel level, std::string_view message);
+
+  void SetEnabled(bool enabled) { _enabled = enabled; }
+  bool IsEnabled() const { return _enabled; }
+  // Replaces the default stderr output; pass an empty sink to restore it.
+  void SetSink(Sink sink) { _sink = std::move(sink); }
+
+  // Log used where no runtime is reachable (adapters built before the runtime, tools).
+  static Log& Global();
+
+ private:
+  bool _enabled = true;
+  Sink _sink;
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/RandomGenerator.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace orvane::platform {
+
+struct Template;
+
+// A service that takes part in the frame: physics steps in the fixed loop, tweens tick after
+// the updates, the camera rig places the camera after the late updates.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void PhysicsStep(double /*h*/) {}
+  virtual void Tick() {}
+  virtual void LateTick() {}
+  virtual void AfterSweep() {}
+};
+
+struct RuntimeOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;
+};
+
+// One game instance: clock, scenes, objects, routines and services. Everything runs on the
+// thread that calls Frame().
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime whose frame is running (or the last one created); for code with no object at hand.
+  static Runtime* Current();
+
+  const RuntimeOptions& options() const { return _options; }
+  Time& time() { return _time; }
+  Log& log() { return _log; }
+  RandomGenerator& random() { return _random; }
+  SceneManager& scenes() { return *_scenes; }
+  RoutineScheduler& routines() { return *_routines; }
+  MainThread& mainThread() { return _mainThread; }
+
+  // Services by type. Get<T>() creates T(Runtime&) (or T()) on first use unless one was Set.
+  template <class T>
+  T& Get() {
+    if (T* found = Find<T>()) return *found;
+    if constexpr (std::is_constructible_v<T, Runtime&>) {
+      return Set<T>(std::make_unique<T>(*this));
+    } else if constexpr (std::is_default_constructible_v<T>) {
+      return Set<T>(std::make_unique<T>());
+    } else {
+      return MissingService<T>();
+    }
+  }
+  template <class T>
+  T* Find() const {
+    auto it = _services.find(std::type_index(typeid(T)));
+    return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T, class Impl = T>
+  T& Set(std::unique_ptr<Impl> service) {
+    T* raw = service.get();
+    if constexpr (std::is_base_of_v<FrameSystem, Impl>) AddSystem(service.get());
+    _services[std::type_index(typeid(T))] = std::shared_ptr<void>(service.release(), [](void* p) {
+      delete static_cast<Impl*>(p);
+    });
+    _serviceOrder.push_back(std::type_index(typeid(T)));
+    return *raw;
+  }
+  void AddSystem(FrameSystem* system) { _systems.push_back(system); }
+  void RemoveSystem(FrameSystem* system);
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Template& recipe, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Template& recipe, const Vector3& position, const Quaternion& rotation,
+                          GameObject* parent = nullptr);
+  void Destroy(GameObject* object, double delaySeconds = 0);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : _components) {
+      if (!c || c->_destroyMarked) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : _components) {
+      if (!c || c->_destroyMarked) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+  // Finds an object by path from the roots of the active and persistent scenes.
+  GameObject* Find(std::string_view path);
+
+  // While a construction scope is open, new objects and components wait; when the outermost
+  // scope closes they are all awakened (then enabled) in creation order, so a tree built in
+  // code arrives together like a loaded one.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(Runtime& runtime) : _runtime(&runtime) { ++_runtime->_constructionDepth; }
+    ~ConstructionScope() { _runtime->EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    Runtime* _runtime;
+  };
+
+  // The frame: everything up to rendering. rawDelta is the wall time since the previous frame.
+  // The front end renders after it and then calls EndFrame for the end-of-frame waits.
+  void Frame(double rawDelta);
+  void EndFrame();
+  // Orderly quit: quit notification, then OnDisable/OnDestroy for everything.
+  void Quit();
+  bool quitRequested() const { return _quitRequested; }
+  void RequestQuit() { _quitRequested = true; }
+  Event<> applicationQuitting;
+  Event<bool> applicationFocusChanged;
+  Event<bool> applicationPaused;
+
+  std::size_t componentCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  template <class T>
+  [[noreturn]] T& MissingService();
+  [[noreturn]] void ReportMissingService(const char* name);
+
+  void EndConstruction();
+  bool constructing() const { return _constructionDepth > 0; }
+
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void ActivateTree(GameObject& object);
+  void DeactivateTree(GameObject& object);
+  void AwakeAndEnable(Component& component);
+  void Enable(Component& component);
+  void Disable(Component& component);
+  void QueueStart(Component& component);
+  void FlushStarts();
+  void Sweep();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void CallDestroyCallbacks(GameObject& object);
+  std::unique_ptr<GameObject> Detach(GameObject& object);
+  void AddRoot(std::unique_ptr<GameObject> object, Scene& scene);
+  template <class Fn>
+  void ForEachComponent(Fn fn);
+
+  RuntimeOptions _options;
+  Time _time;
+  Log _log;
+  RandomGenerator _random;
+  MainThread _mainThread;
+  std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<SceneManager> _scenes;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
+  std::vector<std::type_index> _serviceOrder;
+  std::vector<FrameSystem*> _systems;
+
+  std::vector<Component*> _components;
+  std::size_t _deadComponents = 0;
+  std::vector<ObjectRef<Component>> _startQueue;
+  std::vector<ObjectRef<GameObject>> _pendingAwake;
+  struct PendingDestroy {
+    ObjectRef<GameObject> object;
+    double time;
+  };
+  std::vector<PendingDestroy> _destroyQueue;
+  std::vector<ObjectRef<Component>> _componentDestroyQueue;
+  int _constructionDepth = 0;
+  std::uint64_t _nextInstanceId = 0;
+  bool _quitRequested = false;
+  bool _quitDone = false;
+};
+
+template <class T>
+T& Runtime::MissingService() {
+  ReportMissingService(typeid(T).name());
+}
+
+}  // namespace orvane::platform

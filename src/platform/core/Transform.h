@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/MathTypes.h"
+
+namespace orvane::platform {
+
+class GameObject;
+
+// Position, rotation and scale of an object relative to its parent. World values are derived
+// through the parent chain on demand; 2D code uses x, y and the z angle.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : _owner(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *_owner; }
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // Finds a descendant by a slash-separated path of names ("Canvas/Page/Button").
+  Transform* Find(std::string_view path) const;
+
+  const Vector3& localPosition() const { return _localPosition; }
+  const Quaternion& localRotation() const { return _localRotation; }
+  const Vector3& localScale() const { return _localScale; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& euler);
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(const Vector3& euler);
+  Vector3 lossyScale() const;
+
+  Vector3 right() const;
+  Vector3 up() const;
+  Vector3 forward() const;
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const;
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+  Vector3 TransformVector(const Vector3& local) const;
+  Vector3 InverseTransformVector(const Vector3& world) const;
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+
+  // Rotates by euler angles in local space (post-multiplied) or world space.
+  void Rotate(const Vector3& euler, bool worldSpace = false);
+  void Translate(const Vector3& delta, bool worldSpace = true);
+
+  // Bumped on every change of this transform; physics uses it to notice teleports.
+  std::uint64_t version() const { return _version; }
+
+ private:
+  glm::mat4 LocalMatrix() const;
+
+  GameObject* _owner;
+  Vector3 _localPosition{0, 0, 0};
+  Quaternion _localRotation{1, 0, 0, 0};
+  Vector3 _localScale{1, 1, 1};
+  std::uint64_t _version = 0;
+};
+
+}  // namespace orvane::platform
