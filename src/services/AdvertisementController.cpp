@@ -1,0 +1,7 @@
+#include "services/AdvertisementController.h"
+
+namespace orvane {
+
+void AdvertisementController::Init() {}
+
+}  // namespace orvane

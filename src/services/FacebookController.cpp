@@ -1,0 +1,5 @@
+#include "services/FacebookController.h"
+
+namespace orvane {
+
+}  // namespace orvane

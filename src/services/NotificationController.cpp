@@ -1,0 +1,5 @@
+#include "services/NotificationController.h"
+
+namespace orvane {
+
+}  // namespace orvane

@@ -1,0 +1,5 @@
+#include "services/online/CrossPromotionController.h"
+
+namespace orvane {
+
+}  // namespace orvane

@@ -1,0 +1,5 @@
+#include "services/online/RankController.h"
+
+namespace orvane {
+
+}  // namespace orvane

@@ -1,0 +1,5 @@
+#include "services/online/TournamentController.h"
+
+namespace orvane {
+
+}  // namespace orvane
