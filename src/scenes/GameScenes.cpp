@@ -1,11 +1,17 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Runtime.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LoaderScene.h"
+#include "scenes/StarterScene.h"
 
 namespace orvane {
 
 void RegisterGameScenes(platform::Runtime& runtime) {
-  runtime.scenes().RegisterScene(LoaderSceneName, [](platform::Runtime&, platform::Scene&) {});
+  auto& scenes = runtime.scenes();
+  scenes.RegisterScene(LoaderSceneName, &BuildLoaderScene);
+  scenes.RegisterScene(StarterSceneName, &BuildStarterScene);
+  scenes.RegisterScene(GameplaySceneName, &BuildGameplayScene);
 }
 
 }  // namespace orvane

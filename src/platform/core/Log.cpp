@@ -5,6 +5,7 @@
 namespace orvane::platform {
 
 void Log::Write(LogLevel level, std::string_view message) {
+  if (_tap) _tap(level, message);
   if (!_enabled) return;
   if (_sink) {
     _sink(level, message);

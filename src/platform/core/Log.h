@@ -23,6 +23,8 @@ class Log {
   bool IsEnabled() const { return _enabled; }
   // Replaces the default stderr output; pass an empty sink to restore it.
   void SetSink(Sink sink) { _sink = std::move(sink); }
+  // Sees every line, even while output is switched off (tests read what the game wanted to say).
+  void SetTap(Sink tap) { _tap = std::move(tap); }
 
   // Log used where no runtime is reachable (adapters built before the runtime, tools).
   static Log& Global();
@@ -30,6 +32,7 @@ class Log {
  private:
   bool _enabled = true;
   Sink _sink;
+  Sink _tap;
 };
 
 }  // namespace orvane::platform

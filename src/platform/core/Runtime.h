@@ -74,11 +74,13 @@ class Runtime {
     return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
   }
   template <class T, class Impl = T>
-  T& Set(std::unique_ptr<Impl> service) {
-    T* raw = service.get();
+  Impl& Set(std::unique_ptr<Impl> service) {
+    Impl* raw = service.get();
     if constexpr (std::is_base_of_v<FrameSystem, Impl>) AddSystem(service.get());
-    _services[std::type_index(typeid(T))] = std::shared_ptr<void>(service.release(), [](void* p) {
-      delete static_cast<Impl*>(p);
+    // Stored as T* so Find<T> can cast back; deleted through the concrete type.
+    T* asInterface = service.release();
+    _services[std::type_index(typeid(T))] = std::shared_ptr<void>(static_cast<void*>(asInterface), [raw](void*) {
+      delete raw;
     });
     _serviceOrder.push_back(std::type_index(typeid(T)));
     return *raw;

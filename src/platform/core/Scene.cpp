@@ -5,6 +5,8 @@
 
 namespace orvane::platform {
 
+Scene::Scene(std::string name, int handle) : _name(std::move(name)), _handle(handle) {}
+
 Scene::~Scene() = default;
 
 GameObject* Scene::FindRoot(std::string_view name) const {

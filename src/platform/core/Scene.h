@@ -20,7 +20,7 @@ enum class LoadSceneMode { Single, Additive };
 // bucket of objects marked to survive scene loads.
 class Scene {
  public:
-  Scene(std::string name, int handle) : _name(std::move(name)), _handle(handle) {}
+  Scene(std::string name, int handle);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/AppOptions.h"
+#include "app/FramePacer.h"
+#include "app/InputPump.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace orvane::platform {
+class Runtime;
+}
+
+namespace orvane::app {
+
+class DesktopServices;
+class FontCache;
+class SceneRenderer;
+
+// The desktop front end: boots the game on a runtime, then drives frames until the window is
+// closed, --frames is reached or the game asks to quit. Windowed runs pace to the runtime's
+// target frame rate with the measured frame time; headless runs feed a constant 1/60 s.
+class App {
+ public:
+  static constexpr double HeadlessFrameSeconds = 1.0 / 60.0;
+  // Frames of the demo run that replaces the window when there is no display.
+  static constexpr long long NoDisplayDemoFrames = 300;
+
+  App(AppOptions options, std::string argv0);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The process exit code: 0 after an orderly quit, 1 when the game could not start or its
+  // screenshot could not be written.
+  int Run();
+
+  // True when a window can be opened here (a display server is reachable, or SDL was pointed at
+  // a driver explicitly with SDL_VIDEODRIVER).
+  static bool DisplayLikelyAvailable();
+
+ private:
+  bool OpenWindow(std::string& why);
+  void CloseWindow();
+  void PumpWindowEvents(bool& quit);
+  void FeedInput();
+  void UpdatePixelSize();
+  void RenderWindow();
+  std::pair<int, int> ScreenSize();
+  bool WriteScreenshot();
+
+  AppOptions _options;
+  std::string _argv0;
+  std::unique_ptr<platform::Runtime> _runtime;
+  std::unique_ptr<DesktopServices> _services;
+  std::unique_ptr<FontCache> _fonts;
+  std::unique_ptr<SceneRenderer> _windowRenderer;
+  InputPump _pump;
+  FramePacer _pacer;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _resolutionTexture = nullptr;
+  int _resolutionWidth = 0;
+  int _resolutionHeight = 0;
+  bool _videoStarted = false;
+  bool _textInputOn = false;
+  bool _keepAwake = false;
+  int _pixelWidth = 0;
+  int _pixelHeight = 0;
+  bool _screenshotTaken = false;
+  bool _screenshotFailed = false;
+};
+
+}  // namespace orvane::app

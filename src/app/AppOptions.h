@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace orvane::app {
+
+// What the command line asked for, after defaults were filled in.
+struct AppOptions {
+  static constexpr int DefaultWindowWidth = 450;
+  static constexpr int DefaultWindowHeight = 975;
+
+  int windowWidth = DefaultWindowWidth;
+  int windowHeight = DefaultWindowHeight;
+  std::filesystem::path dataDir;
+  bool headless = false;
+  std::optional<long long> frames;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<int> autoplay;
+  // Set when the game fell back to headless because no display was there.
+  bool noDisplayDemo = false;
+};
+
+}  // namespace orvane::app

@@ -1,0 +1,502 @@
+#include "app/WorldPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/SpriteShape.h"
+#include "app/TextPainter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace orvane::app {
+
+using platform::Color;
+using platform::Vector2;
+using platform::Vector3;
+using platform::Vector4;
+
+struct WorldPainter::View {
+  glm::mat4 view{1.0f};
+  glm::mat4 proj{1.0f};
+  Vector3 eye{0, 0, 0};
+  float near = 0.3f;
+  float far = 1000.0f;
+  bool orthographic = false;
+  SDL_FRect area{0, 0, 1, 1};  // renderer pixels, y down
+  int cullingMask = -1;
+
+  bool Sees(int layer) const { return layer < 0 || layer > 31 || ((cullingMask >> layer) & 1) != 0; }
+  // Whether a view-space sphere can touch the view at all.
+  bool MaySee(const Vector3& centre, float radius) const {
+    const float depth = -centre.z;
+    if (depth + radius < near || depth - radius > far) return false;
+    const float reach = orthographic ? 1.0f : std::max(depth + radius, 0.0f);
+    const float halfW = reach / proj[0][0];
+    const float halfH = reach / proj[1][1];
+    return std::abs(centre.x) - radius * 1.5f <= halfW && std::abs(centre.y) - radius * 1.5f <= halfH;
+  }
+  // Pixels per world unit at a depth, vertically.
+  float PixelsPerUnit(float depth) const {
+    const float k = proj[1][1] * area.h * 0.5f;
+    return orthographic ? k : k / std::max(depth, 1e-4f);
+  }
+};
+
+namespace {
+
+Color Clamp01(Color c) {
+  return Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+               std::clamp(c.a, 0.0f, 1.0f)};
+}
+Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vector3 Transform(const glm::mat4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
+
+SDL_Color Lerp(SDL_Color a, SDL_Color b, float t) {
+  auto mix = [t](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+  };
+  return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+// Material colour and look of a renderer; a renderer with no material is drawn light grey.
+struct Surface {
+  Color base{0.8f, 0.8f, 0.8f, 1.0f};
+  Color emission{0, 0, 0, 0};
+  bool unlit = false;
+};
+Surface SurfaceOf(const platform::Renderer& renderer) {
+  Surface s;
+  if (const auto& m = renderer.material()) {
+    s.base = m->color();
+    s.emission = m->emissionColor();
+    s.unlit = m->unlit();
+  }
+  return s;
+}
+
+Color Fogged(const platform::RenderSettings& settings, const Color& c, float distance, bool unlit) {
+  if (unlit || !settings.fog()) return c;
+  return settings.ApplyFog(c, distance);
+}
+
+}  // namespace
+
+WorldPainter::WorldPainter(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
+
+WorldPainter::Sun WorldPainter::DefaultSun() {
+  return Sun{glm::normalize(Vector3(0.35f, -0.8f, 0.45f)), Color::White()};
+}
+
+Color WorldPainter::Shade(const Color& base, const Color& emission, const Vector3& normal, const Color& ambient,
+                          const std::vector<Sun>& suns) {
+  Color light = ambient;
+  for (const Sun& sun : suns) {
+    const float k = std::max(0.0f, -glm::dot(normal, sun.direction));
+    light.r += sun.color.r * k;
+    light.g += sun.color.g * k;
+    light.b += sun.color.b * k;
+  }
+  return Clamp01(Color{base.r * light.r + emission.r, base.g * light.g + emission.g, base.b * light.b + emission.b,
+                       base.a});
+}
+
+void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
+  ++_frame;
+  static const platform::RenderSettings kDefaults;
+  const platform::RenderSettings* found = runtime.Find<platform::RenderSettings>();
+  const platform::RenderSettings& settings = found ? *found : kDefaults;
+
+  _suns.clear();
+  for (platform::Light* light : platform::Light::ActiveLights(runtime)) {
+    if (light->type() != platform::LightType::Directional) continue;
+    const Vector3 d = light->direction();
+    if (glm::dot(d, d) < 1e-12f) continue;
+    const Color c = light->color();
+    const float i = light->intensity();
+    _suns.push_back(Sun{glm::normalize(d), Color{c.r * i, c.g * i, c.b * i, 1.0f}});
+  }
+  if (_suns.empty()) _suns.push_back(DefaultSun());
+  _ambient = settings.ambientLight();
+
+  const auto cameras = platform::Camera::allCameras(runtime);
+  if (cameras.empty()) {
+    DrawSky(settings, SDL_FRect{0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
+  } else {
+    bool first = true;
+    for (platform::Camera* camera : cameras) {
+      DrawCamera(runtime, *camera, settings, pixelWidth, pixelHeight, first);
+      first = false;
+    }
+  }
+
+  for (auto it = _meshes.begin(); it != _meshes.end();) {
+    if (_frame - it->second.seen > 1) {
+      it = _meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void WorldPainter::DrawSky(const platform::RenderSettings& settings, const SDL_FRect& a) {
+  const SDL_Color top = TriangleBatch::ToSdl(settings.skyTopColor().WithAlpha(1));
+  const SDL_Color bottom = TriangleBatch::ToSdl(settings.skyBottomColor().WithAlpha(1));
+  _batch.Triangle({a.x, a.y}, {a.x + a.w, a.y}, {a.x + a.w, a.y + a.h}, top, top, bottom);
+  _batch.Triangle({a.x, a.y}, {a.x + a.w, a.y + a.h}, {a.x, a.y + a.h}, top, bottom, bottom);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  _batch.Flush(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void WorldPainter::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
+                              const platform::RenderSettings& settings, int pixelWidth, int pixelHeight,
+                              bool first) {
+  const platform::Rect r = camera.rect();
+  const float w = static_cast<float>(pixelWidth);
+  const float h = static_cast<float>(pixelHeight);
+  const float x0 = std::clamp(r.x, 0.0f, 1.0f) * w;
+  const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f) * w;
+  const float y0 = std::clamp(r.y, 0.0f, 1.0f) * h;
+  const float y1 = std::clamp(r.y + r.height, 0.0f, 1.0f) * h;
+  if (x1 - x0 < 1 || y1 - y0 < 1) return;
+
+  View view;
+  view.view = camera.worldToCameraMatrix();
+  view.proj = camera.projectionMatrix();
+  view.eye = camera.transform().position();
+  view.near = camera.nearClipPlane();
+  view.far = camera.farClipPlane();
+  view.orthographic = camera.orthographic();
+  view.area = SDL_FRect{x0, h - y1, x1 - x0, y1 - y0};
+  view.cullingMask = camera.cullingMask();
+
+  if (first) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
+  const SDL_Rect clip{static_cast<int>(std::floor(view.area.x)), static_cast<int>(std::floor(view.area.y)),
+                      static_cast<int>(std::ceil(view.area.w)), static_cast<int>(std::ceil(view.area.h))};
+  SDL_RenderSetClipRect(_renderer, &clip);
+  switch (camera.clearFlags()) {
+    case platform::CameraClearFlags::Skybox:
+      DrawSky(settings, view.area);
+      break;
+    case platform::CameraClearFlags::SolidColor: {
+      const SDL_Color c = TriangleBatch::ToSdl(camera.backgroundColor().WithAlpha(1));
+      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+      SDL_RenderFillRectF(_renderer, &view.area);
+      break;
+    }
+    default:
+      break;
+  }
+
+  _vertices.clear();
+  _items.clear();
+  _labels.clear();
+  CollectShapes(runtime, view, settings);
+  CollectSprites(runtime, view, settings);
+  CollectLines(runtime, view, settings);
+  CollectLabels(runtime, view, settings);
+  CollectParticles(runtime, view, settings);
+  Emit();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void WorldPainter::AddPolygon(const View& view, const std::vector<Vector3>& points,
+                              const std::vector<SDL_Color>& colors, int order) {
+  // Near-plane clip in view space (forward is -z).
+  const float zNear = -view.near;
+  std::vector<Vector3> poly;
+  std::vector<SDL_Color> cols;
+  poly.reserve(points.size() + 2);
+  cols.reserve(points.size() + 2);
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& a = points[i];
+    const Vector3& b = points[(i + 1) % n];
+    const bool ia = a.z <= zNear;
+    const bool ib = b.z <= zNear;
+    if (ia) {
+      poly.push_back(a);
+      cols.push_back(colors[i]);
+    }
+    if (ia != ib) {
+      const float t = (zNear - a.z) / (b.z - a.z);
+      poly.push_back(a + (b - a) * t);
+      cols.push_back(Lerp(colors[i], colors[(i + 1) % n], t));
+    }
+  }
+  if (poly.size() < 3) return;
+
+  std::vector<SDL_FPoint> screen(poly.size());
+  bool allLeft = true, allRight = true, allAbove = true, allBelow = true, allFar = true;
+  float depth = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector4 clip = view.proj * Vector4(poly[i], 1.0f);
+    const float iw = clip.w != 0 ? 1.0f / clip.w : 0.0f;
+    const float nx = clip.x * iw;
+    const float ny = clip.y * iw;
+    screen[i] = SDL_FPoint{view.area.x + (nx * 0.5f + 0.5f) * view.area.w,
+                           view.area.y + (0.5f - ny * 0.5f) * view.area.h};
+    allLeft = allLeft && nx < -1;
+    allRight = allRight && nx > 1;
+    allBelow = allBelow && ny < -1;
+    allAbove = allAbove && ny > 1;
+    allFar = allFar && -poly[i].z > view.far;
+    depth += -poly[i].z;
+  }
+  if (allLeft || allRight || allAbove || allBelow || allFar) return;
+  depth /= static_cast<float>(poly.size());
+
+  const auto first = static_cast<std::uint32_t>(_vertices.size());
+  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+    _vertices.push_back(SDL_Vertex{screen[0], cols[0], {0, 0}});
+    _vertices.push_back(SDL_Vertex{screen[i], cols[i], {0, 0}});
+    _vertices.push_back(SDL_Vertex{screen[i + 1], cols[i + 1], {0, 0}});
+  }
+  _items.push_back(Item{depth, order, static_cast<std::uint32_t>(_items.size()), first,
+                        static_cast<std::uint32_t>(_vertices.size()) - first});
+}
+
+const std::vector<MeshSubdivider::Triangle>& WorldPainter::Subdivided(const platform::ShapeRenderer& shape,
+                                                                      float edge) {
+  CachedMesh& cached = _meshes[&shape];
+  const std::uint64_t instance = shape.gameObject().instanceId();
+  // Rebuild on a new shape, or when the scale changed the cut length by more than half.
+  const bool stale = cached.instance != instance || cached.version != shape.shapeVersion() ||
+                     cached.edge <= 0 || edge < cached.edge * 0.5f || edge > cached.edge * 2.0f;
+  if (stale) {
+    const platform::Mesh& mesh = shape.mesh();
+    cached.instance = instance;
+    cached.version = shape.shapeVersion();
+    cached.edge = edge;
+    cached.triangles = MeshSubdivider::Subdivide(mesh, edge);
+    Vector3 lo(0), hi(0);
+    if (!mesh.vertices.empty()) {
+      lo = hi = mesh.vertices.front();
+      for (const Vector3& v : mesh.vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+      }
+    }
+    cached.centre = (lo + hi) * 0.5f;
+    cached.radius = glm::length(hi - lo) * 0.5f;
+  }
+  cached.seen = _frame;
+  return cached.triangles;
+}
+
+void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view,
+                                 const platform::RenderSettings& settings) {
+  for (platform::ShapeRenderer* shape : runtime.FindObjectsOfType<platform::ShapeRenderer>()) {
+    if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
+    const platform::Transform& t = shape->transform();
+    const Vector3 scale = t.lossyScale();
+    const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    if (maxScale <= 0) continue;
+    const auto& triangles = Subdivided(*shape, MaxEdgeForSorting / maxScale);
+    if (triangles.empty()) continue;
+    const glm::mat4 model = t.localToWorldMatrix();
+    const CachedMesh& cached = _meshes[shape];
+    if (!view.MaySee(Transform(view.view, Transform(model, cached.centre)), cached.radius * maxScale)) continue;
+
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const Surface surface = SurfaceOf(*shape);
+    const int order = shape->sortingOrder();
+    std::vector<Vector3> points(3);
+    std::vector<SDL_Color> colors(3);
+    for (const auto& tri : triangles) {
+      const Vector3 a = Transform(model, tri.a);
+      const Vector3 b = Transform(model, tri.b);
+      const Vector3 c = Transform(model, tri.c);
+      Vector3 normal = glm::cross(b - a, c - a);
+      if (mirrored) normal = -normal;
+      const float len = glm::length(normal);
+      if (!(len > 1e-12f)) continue;
+      normal /= len;
+      const Vector3 centre = (a + b + c) / 3.0f;
+      // Back faces: the outward side looks away from the eye.
+      if (view.orthographic) {
+        const Vector3 forward = glm::normalize(Vector3(glm::inverse(view.view) * Vector4(0, 0, -1, 0)));
+        if (glm::dot(normal, forward) >= 0) continue;
+      } else if (glm::dot(normal, view.eye - centre) <= 0) {
+        continue;
+      }
+      Color color = surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
+      color = Fogged(settings, color, glm::length(centre - view.eye), surface.unlit);
+      const SDL_Color sdl = TriangleBatch::ToSdl(color);
+      if (sdl.a == 0) continue;
+      points[0] = Transform(view.view, a);
+      points[1] = Transform(view.view, b);
+      points[2] = Transform(view.view, c);
+      colors[0] = colors[1] = colors[2] = sdl;
+      AddPolygon(view, points, colors, order);
+    }
+  }
+}
+
+void WorldPainter::CollectSprites(platform::Runtime& runtime, const View& view,
+                                  const platform::RenderSettings& settings) {
+  for (platform::SpriteRenderer* sprite : runtime.FindObjectsOfType<platform::SpriteRenderer>()) {
+    if (!sprite->visible() || !view.Sees(sprite->gameObject().layer())) continue;
+    const auto corners = sprite->LocalCorners();
+    const platform::Transform& t = sprite->transform();
+    Vector3 w[4];
+    for (int i = 0; i < 4; ++i) w[i] = t.TransformPoint(corners[i]);
+    Surface surface = SurfaceOf(*sprite);
+    Color color = Multiply(sprite->color(), sprite->material() ? surface.base : Color::White());
+    const Vector3 centre = (w[0] + w[1] + w[2] + w[3]) * 0.25f;
+    color = Fogged(settings, color, glm::length(centre - view.eye), surface.unlit);
+    const SDL_Color sdl = TriangleBatch::ToSdl(color);
+    if (sdl.a == 0) continue;
+
+    const auto kind = SpriteShape::ClassifyName(sprite->sprite().name);
+    auto place = [&](Vector2 uv) {
+      // Corners: bottom-left, top-left, top-right, bottom-right.
+      const Vector3 p = w[0] + (w[3] - w[0]) * uv.x + (w[1] - w[0]) * uv.y;
+      return Transform(view.view, p);
+    };
+    const float sizePx = glm::length(w[3] - w[0]) * view.PixelsPerUnit(-Transform(view.view, centre).z);
+    const auto outline = SpriteShape::Outline(kind, sizePx, sizePx, sizePx * 0.25f);
+    if (kind == SpriteShape::Kind::Star) {
+      for (std::size_t i = 0; i < outline.size(); ++i) {
+        AddPolygon(view, {place({0.5f, 0.5f}), place(outline[i]), place(outline[(i + 1) % outline.size()])},
+                   {sdl, sdl, sdl}, sprite->sortingOrder());
+      }
+      continue;
+    }
+    std::vector<Vector3> points;
+    points.reserve(outline.size());
+    for (const Vector2& uv : outline) points.push_back(place(uv));
+    AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), sprite->sortingOrder());
+  }
+}
+
+void WorldPainter::CollectLines(platform::Runtime& runtime, const View& view,
+                                const platform::RenderSettings& settings) {
+  for (platform::LineRenderer* line : runtime.FindObjectsOfType<platform::LineRenderer>()) {
+    if (!line->visible() || !view.Sees(line->gameObject().layer())) continue;
+    std::vector<Vector3> pts = line->positions();
+    if (pts.size() < 2) continue;
+    if (!line->useWorldSpace()) {
+      for (Vector3& p : pts) p = line->transform().TransformPoint(p);
+    }
+    if (line->loop()) pts.push_back(pts.front());
+    const Surface surface = SurfaceOf(*line);
+    const Color tint = line->material() ? surface.base : Color::White();
+    const std::size_t segments = pts.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const float t0 = static_cast<float>(i) / static_cast<float>(segments);
+      const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+      const Vector3 a = Transform(view.view, pts[i]);
+      const Vector3 b = Transform(view.view, pts[i + 1]);
+      Vector3 side = glm::cross(b - a, (a + b) * 0.5f);
+      const float len = glm::length(side);
+      if (!(len > 1e-9f)) continue;
+      side /= len;
+      const float w0 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t0) * 0.5f;
+      const float w1 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t1) * 0.5f;
+      auto colorAt = [&](float t, const Vector3& p) {
+        Color c = Multiply(platform::Lerp(line->startColor(), line->endColor(), t), tint);
+        return TriangleBatch::ToSdl(Fogged(settings, c, glm::length(p), surface.unlit));
+      };
+      const SDL_Color c0 = colorAt(t0, a), c1 = colorAt(t1, b);
+      AddPolygon(view, {a - side * w0, b - side * w1, b + side * w1, a + side * w0}, {c0, c1, c1, c0},
+                 line->sortingOrder());
+    }
+  }
+}
+
+void WorldPainter::CollectLabels(platform::Runtime& runtime, const View& view,
+                                 const platform::RenderSettings& settings) {
+  for (platform::TextMesh* mesh : runtime.FindObjectsOfType<platform::TextMesh>()) {
+    if (!mesh->visible() || mesh->text().empty() || !view.Sees(mesh->gameObject().layer())) continue;
+    const Vector3 world = mesh->transform().position();
+    const Vector3 v = Transform(view.view, world);
+    const float depth = -v.z;
+    if (depth < view.near || depth > view.far) continue;
+    const Vector4 clip = view.proj * Vector4(v, 1.0f);
+    if (clip.w == 0) continue;
+    const SDL_FPoint at{view.area.x + (clip.x / clip.w * 0.5f + 0.5f) * view.area.w,
+                        view.area.y + (0.5f - clip.y / clip.w * 0.5f) * view.area.h};
+    const float lineWorld = mesh->lineHeight() * std::abs(mesh->transform().lossyScale().y);
+    // A line of text is about 1.17 em in DejaVu Sans.
+    const float em = lineWorld * view.PixelsPerUnit(depth) / 1.17f;
+    if (em < 2.0f) continue;
+    Color color = Multiply(mesh->color(), mesh->material() ? SurfaceOf(*mesh).base : Color::White());
+    color = Fogged(settings, color, glm::length(v), false);
+    const bool bold = mesh->fontStyle() == platform::FontStyle::Bold || mesh->fontStyle() == platform::FontStyle::BoldItalic;
+    _labels.push_back(Label{mesh->text(), em, bold, mesh->anchor(), at, TriangleBatch::ToSdl(color)});
+    _items.push_back(Item{depth, mesh->sortingOrder(), static_cast<std::uint32_t>(_items.size()),
+                          static_cast<std::uint32_t>(_labels.size() - 1), 0});
+  }
+}
+
+void WorldPainter::CollectParticles(platform::Runtime& runtime, const View& view,
+                                    const platform::RenderSettings& settings) {
+  for (platform::ParticleSystem* system : runtime.FindObjectsOfType<platform::ParticleSystem>()) {
+    if (system->particles().empty() || !view.Sees(system->gameObject().layer())) continue;
+    const auto kind = SpriteShape::ClassifyName(system->texture());
+    const bool round = kind != SpriteShape::Kind::Block;
+    const int sides = round ? 10 : 4;
+    std::vector<Vector3> points(static_cast<std::size_t>(sides));
+    for (const platform::Particle& p : system->particles()) {
+      const Vector3 v = Transform(view.view, system->WorldPosition(p));
+      if (-v.z < view.near) continue;
+      const float half = system->CurrentSize(p) * 0.5f;
+      if (!(half > 0)) continue;
+      const Color color = Fogged(settings, system->CurrentColor(p), glm::length(v), false);
+      const SDL_Color sdl = TriangleBatch::ToSdl(color);
+      if (sdl.a == 0) continue;
+      const float rot = p.rotation * 0.01745329f;
+      for (int i = 0; i < sides; ++i) {
+        // Squares stand on their corners at 45 degrees; rotate by the particle's own angle.
+        const float a = rot + (round ? 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(sides)
+                                     : 0.78539816f + 1.57079633f * static_cast<float>(i));
+        const float r = round ? half : half * 1.41421356f;
+        points[static_cast<std::size_t>(i)] = v + Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f);
+      }
+      AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), 0);
+    }
+  }
+}
+
+void WorldPainter::Emit() {
+  std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  for (const Item& item : _items) {
+    if (item.count == 0) {
+      _batch.Flush(_renderer);
+      const Label& label = _labels[item.first];
+      TextPainter::Style style;
+      style.pixelSize = label.pixelSize;
+      style.bold = label.bold;
+      style.alignment = label.anchor;
+      _text.DrawAt(label.text, style, label.at, label.color);
+      continue;
+    }
+    for (std::uint32_t i = 0; i < item.count; ++i) {
+      const SDL_Vertex& v = _vertices[item.first + i];
+      _batch.Vertex(v.position, v.color, v.tex_coord);
+    }
+    // Keep single calls to a sane size.
+    if (_batch.size() > 60000) _batch.Flush(_renderer);
+  }
+  _batch.Flush(_renderer);
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/device/IFacebook.h"
+#include "platform/device/desktop/JsonLinesLog.h"
+
+namespace orvane::platform::desktop {
+
+// A desktop identity in place of the social service: sign-in succeeds locally for the configured
+// user, pictures are drawn from the user id, and app events and invitations go to analytics.jsonl
+// as sink "facebook". Callbacks are posted to the main thread and run at its next drain.
+class LocalFacebook : public IFacebook {
+ public:
+  static constexpr const char* SinkName = "facebook";
+
+  LocalFacebook(const std::filesystem::path& dataDir, std::string userId, std::string userName,
+                MainThread& mainThread, Log& log = Log::Global());
+
+  void Initialize(std::function<void(bool initialized)> onComplete) override;
+  bool IsInitialized() const override { return _initialized; }
+  void ActivateApp() override;
+
+  bool IsLoggedIn() const override { return _loggedIn; }
+  void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                std::function<void(const FacebookLoginResult&)> onResult) override;
+  void LogOut() override;
+  std::string AccessToken() const override { return _loggedIn ? _accessToken : std::string(); }
+  std::string UserId() const override { return _loggedIn ? _userId : std::string(); }
+
+  void LogAppEvent(std::string_view name, std::optional<double> valueToSum,
+                   const AnalyticsParameters& parameters) override;
+  void RequestPicture(std::string_view graphPath,
+                      std::function<void(const FacebookPictureResult&)> onResult) override;
+  void SendAppInvite(std::string_view message, std::function<void(const std::string&)> onResult) override;
+
+  const std::string& UserName() const { return _userName; }
+  // Square picture of side size, coloured from the user id.
+  static FacebookPictureResult DrawPicture(const std::string& userId, int size);
+
+ private:
+  void Deliver(std::function<void()> callback);
+  nlohmann::ordered_json Entry(const char* type) const;
+
+  std::string _userId;
+  std::string _userName;
+  MainThread& _mainThread;
+  Log& _log;
+  JsonLinesLog _lines;
+  std::mt19937_64 _random;
+  std::string _accessToken;
+  bool _initialized = false;
+  bool _loggedIn = false;
+  int _inviteCount = 0;
+};
+
+}  // namespace orvane::platform::desktop

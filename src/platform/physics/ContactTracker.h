@@ -1,0 +1,92 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+class b2Contact;
+
+namespace orvane::platform {
+
+class Collider2D;
+struct Collision2D;
+
+// Turns the engine's per-fixture, per-chain-edge contacts into one contact per collider pair:
+// enter when the first sub-contact of the pair begins touching, exit when the last one ends.
+// Changes are buffered during the step and delivered after it, to the components of each
+// collider's object and of its body's object.
+class ContactTracker {
+ public:
+  ContactTracker() = default;
+  ContactTracker(const ContactTracker&) = delete;
+  ContactTracker& operator=(const ContactTracker&) = delete;
+
+  // From the engine's listener, during the step or while fixtures are destroyed.
+  void Begin(Collider2D& a, Collider2D& b, b2Contact* contact);
+  void End(Collider2D& a, Collider2D& b, b2Contact* contact);
+  // Overlaps found by our own test for pairs the engine does not report (kinematic against
+  // kinematic or static with a trigger). Replaces the previous step's set.
+  void SetManualOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps);
+
+  // Ends every pair of these colliders that no longer touches, with exit callbacks now.
+  void EndNow(const std::vector<Collider2D*>& colliders);
+  // Drops the collider's pairs without callbacks (it is being deleted).
+  void Forget(const Collider2D& collider);
+  // After a step: enter/exit for pairs whose touching state changed, stay for the rest.
+  void ResolveAndDeliver(std::uint64_t step);
+
+  bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+  std::size_t touchingPairCount() const;
+
+ private:
+  struct Key {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = 0;
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Pair {
+    std::uint64_t id = 0;
+    Collider2D* lo = nullptr;
+    Collider2D* hi = nullptr;
+    bool trigger = false;
+    int touching = 0;      // engine sub-contacts touching now
+    bool manual = false;   // our own overlap test says they overlap
+    bool active = false;   // enter has been sent (or queued)
+    bool sideEntered[2] = {false, false};
+    std::uint64_t enterStep = 0;
+    std::vector<b2Contact*> contacts;
+    Vector2 enterRelativeVelocity{0, 0};  // hi's velocity minus lo's when it began
+    int total() const { return touching + (manual ? 1 : 0); }
+  };
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    bool trigger;
+    Key key;
+    std::uint64_t id;
+    Collider2D* lo;
+    Collider2D* hi;
+    Vector2 relativeVelocity;  // hi minus lo
+    bool sides[2];             // which sides heard the enter (exits go only to them)
+  };
+
+  static Key KeyOf(const Collider2D& a, const Collider2D& b);
+  Pair& PairFor(Collider2D& a, Collider2D& b);
+  Pair* FindAlive(const Key& key, std::uint64_t id);
+  void Deliver(const Event& event);
+  void DeliverSide(const Event& event, int side);
+  static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
+  Collision2D MakeCollision(const Pair* pair, const Event& event, int side) const;
+
+  std::map<Key, Pair> _pairs;
+  std::set<Key> _changed;
+  std::set<Key> _manual;
+  std::uint64_t _nextId = 0;
+};
+
+}  // namespace orvane::platform

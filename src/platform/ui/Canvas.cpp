@@ -1,0 +1,79 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace orvane::platform {
+
+void Canvas::Awake() {
+  RectTransform::Of(gameObject());
+  runtime().Get<EventSystem>().RegisterCanvas(*this);
+  ApplyRootLayout();
+}
+
+void Canvas::OnEnable() { ApplyRootLayout(); }
+
+void Canvas::OnDestroy() {
+  if (auto* events = runtime().Find<EventSystem>()) events->UnregisterCanvas(*this);
+}
+
+void Canvas::SetScaleFactor(float factor) {
+  if (!(factor > 0.0f) || !std::isfinite(factor)) {
+    runtime().log().Warning("Canvas scale factor refused: " + std::to_string(factor));
+    return;
+  }
+  if (factor == _scaleFactor) return;
+  _scaleFactor = factor;
+  ApplyRootLayout();
+}
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
+    if (auto* c = o->GetComponent<Canvas>()) root = c;
+  }
+  return root;
+}
+
+RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
+
+Vector2 Canvas::size() { return rectTransform().size(); }
+
+void Canvas::ApplyRootLayout() {
+  RectTransform& rt = rectTransform();
+  if (!isRootCanvas()) {
+    rt._drivenByCanvas = false;
+    rt.ApplyLayout();
+    return;
+  }
+  Input& input = runtime().Get<Input>();
+  const float w = static_cast<float>(input.screenWidth());
+  const float h = static_cast<float>(input.screenHeight());
+  const float s = _scaleFactor;
+
+  Transform& t = transform();
+  const Vector3 center(w * 0.5f, h * 0.5f, 0.0f);
+  if (t.position() != center) t.SetPosition(center);
+  if (t.rotation() != IdentityRotation()) t.SetRotation(IdentityRotation());
+  Vector3 scale(s, s, s);
+  if (Transform* parent = t.parent()) {
+    const Vector3 ps = parent->lossyScale();
+    scale = Vector3(ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s);
+  }
+  if (t.localScale() != scale) t.SetLocalScale(scale);
+  rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
+}
+
+}  // namespace orvane::platform

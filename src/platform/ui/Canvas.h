@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace orvane::platform {
+
+class RectTransform;
+
+// A UI root drawn over the world in screen space. A root canvas (no Canvas above it) covers the
+// screen: pivot at its centre, size = screen / scaleFactor in UI units, scaled by scaleFactor and
+// placed at the screen centre, so UI world coordinates are screen pixels (origin bottom-left).
+// Canvases are drawn and hit-tested by sortingOrder, higher on top; a nested canvas belongs to
+// its root's order unless it overrides sorting. A disabled canvas draws nothing and takes no
+// pointer; a nested canvas below it is its own canvas and keeps drawing.
+class Canvas : public Component {
+ public:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  int sortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+  bool overrideSorting() const { return _overrideSorting; }
+  void SetOverrideSorting(bool value) { _overrideSorting = value; }
+
+  float scaleFactor() const { return _scaleFactor; }
+  // Non-positive or non-finite factors are refused (they would collapse the UI).
+  void SetScaleFactor(float factor);
+  float referencePixelsPerUnit() const { return _referencePixelsPerUnit; }
+  void SetReferencePixelsPerUnit(float value) { _referencePixelsPerUnit = value; }
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  // Nested canvases with their own sorting and root canvases are drawn as separate layers.
+  bool drawsAsLayer() const { return isRootCanvas() || _overrideSorting; }
+  RectTransform& rectTransform();
+  // Size of the canvas rectangle in UI units.
+  Vector2 size();
+  // Registration order with the UI system: ties of sortingOrder are drawn in this order.
+  std::uint64_t registrationIndex() const { return _registrationIndex; }
+
+  // Fits a root canvas to the current screen and re-lays its children.
+  void ApplyRootLayout();
+
+ private:
+  friend class EventSystem;
+  int _sortingOrder = 0;
+  bool _overrideSorting = false;
+  float _scaleFactor = 1.0f;
+  float _referencePixelsPerUnit = 100.0f;
+  std::uint64_t _registrationIndex = 0;
+};
+
+}  // namespace orvane::platform

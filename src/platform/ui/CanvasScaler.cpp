@@ -1,0 +1,91 @@
+#include "platform/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+
+namespace orvane::platform {
+
+namespace {
+
+// A zero reference resolution would divide by zero; keep its sign, make it tiny.
+double SafeReference(float value) {
+  constexpr double kMinimum = 0.00001;
+  if (std::fabs(value) < kMinimum) return value < 0 ? -kMinimum : kMinimum;
+  return value;
+}
+
+}  // namespace
+
+void CanvasScaler::OnEnable() { Apply(); }
+
+void CanvasScaler::Update() { Apply(); }
+
+void CanvasScaler::OnDisable() {
+  if (auto* canvas = GetComponent<Canvas>()) canvas->SetScaleFactor(1.0f);
+}
+
+void CanvasScaler::SetUiScaleMode(CanvasScaleMode mode) {
+  _mode = mode;
+  if (isActiveAndEnabled()) Apply();
+}
+
+void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
+  _referenceResolution = resolution;
+  if (isActiveAndEnabled()) Apply();
+}
+
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode mode) {
+  _matchMode = mode;
+  if (isActiveAndEnabled()) Apply();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+  _match = std::isnan(match) ? 0.0f : std::clamp(match, 0.0f, 1.0f);
+  if (isActiveAndEnabled()) Apply();
+}
+
+void CanvasScaler::SetScaleFactor(float factor) {
+  if (!(factor > 0.0f) || !std::isfinite(factor)) {
+    runtime().log().Warning("Canvas scaler factor refused: " + std::to_string(factor));
+    return;
+  }
+  _constantScale = factor;
+  if (isActiveAndEnabled()) Apply();
+}
+
+void CanvasScaler::SetReferencePixelsPerUnit(float value) {
+  _referencePixelsPerUnit = value;
+  if (auto* canvas = GetComponent<Canvas>()) canvas->SetReferencePixelsPerUnit(value);
+}
+
+float CanvasScaler::ComputeScale(float screenWidth, float screenHeight) const {
+  if (_mode == CanvasScaleMode::ConstantPixelSize) return _constantScale;
+  const double sx = screenWidth / SafeReference(_referenceResolution.x);
+  const double sy = screenHeight / SafeReference(_referenceResolution.y);
+  switch (_matchMode) {
+    case ScreenMatchMode::Expand:
+      return static_cast<float>(std::min(sx, sy));
+    case ScreenMatchMode::Shrink:
+      return static_cast<float>(std::max(sx, sy));
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
+  // Weighted in log space, so halfway between 2x and 0.5x is 1x.
+  const double logScale = (1.0 - _match) * std::log2(sx) + _match * std::log2(sy);
+  return static_cast<float>(std::exp2(logScale));
+}
+
+void CanvasScaler::Apply() {
+  Canvas* canvas = GetComponent<Canvas>();
+  if (!canvas || !canvas->isRootCanvas()) return;
+  Input& input = runtime().Get<Input>();
+  canvas->SetReferencePixelsPerUnit(_referencePixelsPerUnit);
+  canvas->SetScaleFactor(ComputeScale(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())));
+}
+
+}  // namespace orvane::platform

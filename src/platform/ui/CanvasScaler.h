@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace orvane::platform {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+// Sets the scale factor of the canvas on its object, every frame and whenever a setting
+// changes, so layouts written for a reference resolution fit any screen:
+//   match width or height m: s = (W/Rw)^(1-m) * (H/Rh)^m
+//   expand: s = min(W/Rw, H/Rh); shrink: s = max(W/Rw, H/Rh)
+//   constant pixel size: s = scaleFactor
+class CanvasScaler : public Component {
+ public:
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+
+  CanvasScaleMode uiScaleMode() const { return _mode; }
+  void SetUiScaleMode(CanvasScaleMode mode);
+  Vector2 referenceResolution() const { return _referenceResolution; }
+  void SetReferenceResolution(Vector2 resolution);
+  ScreenMatchMode screenMatchMode() const { return _matchMode; }
+  void SetScreenMatchMode(ScreenMatchMode mode);
+  // 0 = match the width, 1 = match the height; clamped to 0..1.
+  float matchWidthOrHeight() const { return _match; }
+  void SetMatchWidthOrHeight(float match);
+  float scaleFactor() const { return _constantScale; }
+  void SetScaleFactor(float factor);
+  float referencePixelsPerUnit() const { return _referencePixelsPerUnit; }
+  void SetReferencePixelsPerUnit(float value);
+
+  // The scale for a screen of width x height pixels under these settings.
+  float ComputeScale(float screenWidth, float screenHeight) const;
+  // Computes the scale for the current screen and hands it to the canvas.
+  void Apply();
+
+ private:
+  CanvasScaleMode _mode = CanvasScaleMode::ConstantPixelSize;
+  Vector2 _referenceResolution{800.0f, 600.0f};
+  ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float _match = 0.0f;
+  float _constantScale = 1.0f;
+  float _referencePixelsPerUnit = 100.0f;
+};
+
+}  // namespace orvane::platform

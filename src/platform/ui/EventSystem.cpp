@@ -1,0 +1,360 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/IPointerDragHandler.h"
+#include "platform/ui/IPointerPressHandler.h"
+#include "platform/ui/IPointerReleaseHandler.h"
+#include "platform/ui/IPointerTapHandler.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace orvane::platform {
+
+namespace {
+
+template <class I>
+GameObject* FindHandler(GameObject* from) {
+  for (GameObject* o = from; o; o = o->parent()) {
+    for (Component* c : o->GetComponents<Component>()) {
+      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return o;
+    }
+  }
+  return nullptr;
+}
+
+// Delivers to every live, enabled component of the object that implements I. The list is
+// taken first: a handler may add or destroy components.
+template <class I, class Fn>
+void Send(GameObject* target, Fn fn) {
+  if (!target || target->IsDestroyed()) return;
+  std::vector<ObjectRef<Component>> receivers;
+  for (Component* c : target->GetComponents<Component>()) {
+    if (dynamic_cast<I*>(c)) receivers.push_back(c->SelfRef());
+  }
+  for (const auto& ref : receivers) {
+    Component* c = ref.Get();
+    if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
+  }
+}
+
+struct VisitState {
+  Canvas* canvas = nullptr;
+  float alpha = 1.0f;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;
+};
+
+void Visit(GameObject& object, Canvas* layer, VisitState state, bool isLayerRoot, std::vector<UiDrawItem>& out) {
+  if (object.IsDestroyed() || !object.activeSelf()) return;
+  if (auto* canvas = object.GetComponent<Canvas>()) {
+    if (!isLayerRoot && canvas->overrideSorting()) return;  // drawn as its own layer
+    state.canvas = canvas;
+  }
+  const auto groups = object.GetComponents<CanvasGroup>();
+  if (std::any_of(groups.begin(), groups.end(), [](CanvasGroup* g) { return g->enabled() && g->ignoreParentGroups(); })) {
+    state.alpha = 1.0f;
+    state.blocks = true;
+  }
+  for (CanvasGroup* g : groups) {
+    if (!g->enabled()) continue;
+    state.alpha *= g->alpha();
+    state.blocks = state.blocks && g->blocksRaycasts();
+  }
+  for (RectMask* mask : object.GetComponents<RectMask>()) {
+    if (!mask->enabled()) continue;
+    const Rect r = mask->clipRect();
+    state.clip = state.clipped ? state.clip.Intersect(r) : r;
+    state.clipped = true;
+  }
+  if (state.canvas && state.canvas->enabled()) {
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      UiDrawItem item;
+      item.graphic = g;
+      item.layer = layer;
+      const Color base = g->color();
+      const Color tint = g->tint();
+      item.color = Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * state.alpha};
+      item.corners = g->rectTransform().GetWorldCorners();
+      item.clipped = state.clipped;
+      item.clip = state.clip;
+      item.blocksRaycasts = state.blocks;
+      out.push_back(item);
+    }
+  }
+  for (std::size_t i = 0; i < object.children().size(); ++i) {
+    Visit(*object.children()[i], layer, state, false, out);
+  }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Runtime& runtime) : _runtime(runtime) {}
+
+// ---- canvases --------------------------------------------------------------------------------
+
+void EventSystem::RegisterCanvas(Canvas& canvas) {
+  for (const auto& ref : _canvases) {
+    if (ref.Get() == &canvas) return;
+  }
+  canvas._registrationIndex = ++_nextRegistration;
+  _canvases.push_back(canvas.RefAs<Canvas>());
+}
+
+void EventSystem::UnregisterCanvas(Canvas& canvas) {
+  std::erase_if(_canvases, [&](const ObjectRef<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
+}
+
+void EventSystem::PruneCanvases() {
+  std::erase_if(_canvases, [](const ObjectRef<Canvas>& ref) { return !ref.IsAlive(); });
+}
+
+std::vector<Canvas*> EventSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (const auto& ref : _canvases) {
+    if (Canvas* c = ref.Get()) out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<Canvas*> EventSystem::layers() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases()) {
+    if (c->gameObject().activeInHierarchy() && c->drawsAsLayer()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->registrationIndex() < b->registrationIndex();
+  });
+  return out;
+}
+
+void EventSystem::UpdateLayout() {
+  PruneCanvases();
+  for (Canvas* c : canvases()) {
+    if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
+    c->ApplyRootLayout();
+    c->rectTransform().ApplyLayout();
+  }
+}
+
+std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
+  std::vector<UiDrawItem> out;
+  for (Canvas* layer : layers()) {
+    VisitState state;
+    if (GameObject* parent = layer->gameObject().parent()) {
+      // A sorting override still sits inside its parents' groups.
+      state.alpha = CanvasGroup::AlphaOf(*parent);
+      state.blocks = CanvasGroup::BlocksRaycastsOf(*parent);
+    }
+    Visit(layer->gameObject(), layer, state, true, out);
+  }
+  return out;
+}
+
+// ---- hit testing -----------------------------------------------------------------------------
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
+  std::vector<GameObject*> hits;
+  const auto items = CollectDrawList();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->blocksRaycasts || !it->graphic->raycastTarget()) continue;
+    if (it->clipped && !it->clip.Contains(p)) continue;
+    if (!it->graphic->HitTest(p)) continue;
+    hits.push_back(&it->graphic->gameObject());
+  }
+  return hits;
+}
+
+GameObject* EventSystem::Raycast(Vector2 p) const {
+  const auto hits = RaycastAll(p);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+bool EventSystem::IsPointerOverUi(int pointerId) const {
+  for (const Touch& t : _runtime.Get<Input>().touches()) {
+    if (t.fingerId == pointerId) return Raycast(t.position) != nullptr;
+  }
+  return false;
+}
+
+bool EventSystem::IsPointerOverUi() const {
+  for (const Touch& t : _runtime.Get<Input>().touches()) {
+    if (Raycast(t.position)) return true;
+  }
+  return false;
+}
+
+GameObject* EventSystem::FindPressTarget(GameObject* hit) {
+  if (GameObject* press = FindHandler<IPointerPressHandler>(hit)) return press;
+  return FindHandler<IPointerTapHandler>(hit);
+}
+
+GameObject* EventSystem::FindTapTarget(GameObject* hit) { return FindHandler<IPointerTapHandler>(hit); }
+
+GameObject* EventSystem::FindDragTarget(GameObject* hit) { return FindHandler<IPointerDragHandler>(hit); }
+
+// ---- selection -------------------------------------------------------------------------------
+
+void EventSystem::SetSelected(GameObject* object) {
+  if (_selecting) return;
+  GameObject* old = _selected.Get();
+  if (old == object) return;
+  _selecting = true;
+  _selected = object ? object->Ref() : ObjectRef<GameObject>();
+  if (old) {
+    for (Selectable* s : old->GetComponents<Selectable>()) {
+      if (!s->_selected) continue;
+      s->_selected = false;
+      s->OnDeselect();
+      s->ApplyTint();
+    }
+  }
+  if (object) {
+    for (Selectable* s : object->GetComponents<Selectable>()) {
+      if (!s->isActiveAndEnabled()) continue;
+      s->_selected = true;
+      s->OnSelect();
+      s->ApplyTint();
+    }
+  }
+  _selecting = false;
+}
+
+// ---- pointers --------------------------------------------------------------------------------
+
+void EventSystem::Tick() {
+  UpdateLayout();
+  ProcessPointers();
+}
+
+void EventSystem::LateTick() { UpdateLayout(); }
+
+void EventSystem::SetEnabled(bool enabled) { _enabled = enabled; }
+
+void EventSystem::Refresh(PointerState& state, GameObject* hit) {
+  state.event.hit = hit;
+  state.event.pressTarget = state.press.Get();
+  state.event.dragTarget = state.drag.Get();
+}
+
+void EventSystem::ProcessPointers() {
+  if (!_enabled) {
+    // Presses in progress when the UI was switched off end as canceled.
+    while (!_pointers.empty()) {
+      PointerState ending = std::move(_pointers.begin()->second);
+      _pointers.erase(_pointers.begin());
+      End(ending, true);
+    }
+    return;
+  }
+  const std::vector<Touch> touches = _runtime.Get<Input>().touches();
+  for (const Touch& touch : touches) {
+    auto found = _pointers.find(touch.fingerId);
+    if (touch.phase == TouchPhase::Began || found == _pointers.end()) {
+      if (found != _pointers.end()) {
+        End(found->second, true);
+        _pointers.erase(found);
+      }
+      if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
+      PointerState state;
+      state.event.pointerId = touch.fingerId;
+      state.event.position = touch.position;
+      state.event.pressPosition = touch.position;
+      Begin(state);
+      _pointers[touch.fingerId] = std::move(state);
+      continue;
+    }
+    PointerState& state = found->second;
+    state.event.delta = touch.position - state.event.position;
+    state.event.position = touch.position;
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+      PointerState ending = std::move(state);
+      _pointers.erase(found);
+      End(ending, touch.phase == TouchPhase::Canceled);
+    } else {
+      PointerState moving = std::move(state);
+      _pointers.erase(found);
+      Move(moving);
+      _pointers[touch.fingerId] = std::move(moving);
+    }
+  }
+  // Pointers the input no longer reports (should not happen) end as canceled.
+  for (auto it = _pointers.begin(); it != _pointers.end();) {
+    const int id = it->first;
+    const bool reported = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    if (reported) {
+      ++it;
+      continue;
+    }
+    PointerState ending = std::move(it->second);
+    it = _pointers.erase(it);
+    End(ending, true);
+  }
+}
+
+void EventSystem::Begin(PointerState& state) {
+  GameObject* hit = Raycast(state.event.position);
+  // Pressing anything but the selected control deselects it (a text field ends its edit).
+  GameObject* selectable = FindHandler<Selectable>(hit);
+  if (selectable != selected()) SetSelected(nullptr);
+
+  GameObject* press = FindPressTarget(hit);
+  GameObject* drag = FindDragTarget(hit);
+  state.press = press ? press->Ref() : ObjectRef<GameObject>();
+  state.drag = drag ? drag->Ref() : ObjectRef<GameObject>();
+  state.event.eligibleForTap = true;
+  state.event.dragging = false;
+  Refresh(state, hit);
+  const PointerEvent event = state.event;
+  Send<IPointerPressHandler>(press, [&](IPointerPressHandler& h) { h.OnPointerPress(event); });
+}
+
+void EventSystem::Move(PointerState& state) {
+  GameObject* drag = state.drag.Get();
+  if (!drag) return;
+  if (!state.event.dragging) {
+    const Vector2 moved = state.event.position - state.event.pressPosition;
+    if (glm::dot(moved, moved) < _dragThreshold * _dragThreshold) return;
+    state.event.dragging = true;
+    Refresh(state, Raycast(state.event.position));
+    const PointerEvent begin = state.event;
+    Send<IPointerDragHandler>(drag, [&](IPointerDragHandler& h) { h.OnDragBegin(begin); });
+    // The drag takes the pointer from a different press target: it will not get its tap.
+    GameObject* press = state.press.Get();
+    if (press && press != drag) {
+      state.event.eligibleForTap = false;
+      const PointerEvent release = state.event;
+      Send<IPointerReleaseHandler>(press, [&](IPointerReleaseHandler& h) { h.OnPointerRelease(release); });
+      state.press.Reset();
+    }
+  }
+  if (state.event.delta == Vector2(0.0f) || !state.drag.IsAlive()) return;
+  Refresh(state, state.event.hit);
+  const PointerEvent event = state.event;
+  Send<IPointerDragHandler>(state.drag.Get(), [&](IPointerDragHandler& h) { h.OnDrag(event); });
+}
+
+void EventSystem::End(PointerState& state, bool canceled) {
+  GameObject* hit = canceled ? nullptr : Raycast(state.event.position);
+  Refresh(state, hit);
+  const PointerEvent event = state.event;
+  GameObject* press = state.press.Get();
+  Send<IPointerReleaseHandler>(press, [&](IPointerReleaseHandler& h) { h.OnPointerRelease(event); });
+  if (!canceled && press && state.event.eligibleForTap && state.press.IsAlive() && FindTapTarget(hit) == press) {
+    Send<IPointerTapHandler>(press, [&](IPointerTapHandler& h) { h.OnPointerTap(event); });
+  }
+  if (state.event.dragging) {
+    Send<IPointerDragHandler>(state.drag.Get(), [&](IPointerDragHandler& h) { h.OnDragEnd(event); });
+  }
+}
+
+}  // namespace orvane::platform

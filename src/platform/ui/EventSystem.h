@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiDrawItem.h"
+
+namespace orvane::platform {
+
+class Canvas;
+class GameObject;
+
+// The UI service (runtime.Get<EventSystem>(), created by the first canvas). Each frame, after
+// the updates, it lays out every canvas and turns this frame's touches into pointer events:
+//   - hit test: canvases from the top sort order down, within a canvas the graphics drawn last
+//     first; only drawn graphics with raycastTarget under groups that block raycasts count;
+//   - press goes to the first object from the hit upwards with a press handler (or, failing
+//     that, a tap handler); release goes to that same object;
+//   - a tap is delivered when the release hits the same tap handler object that took the press
+//     and no drag took the pointer away; a drag begins once the pointer moved dragThreshold
+//     pixels from the press, on the first object upwards with a drag handler.
+// After the late updates it lays out again, so the front end draws the final layout.
+class EventSystem : public FrameSystem {
+ public:
+  explicit EventSystem(Runtime& runtime);
+
+  void Tick() override;
+  void LateTick() override;
+
+  bool enabled() const { return _enabled; }
+  // While disabled no pointer reaches the UI (presses in progress end as canceled).
+  void SetEnabled(bool enabled);
+  float dragThreshold() const { return _dragThreshold; }
+  void SetDragThreshold(float pixels) { _dragThreshold = pixels < 0 ? 0 : pixels; }
+
+  // Canvases register themselves when they wake and leave when destroyed.
+  void RegisterCanvas(Canvas& canvas);
+  void UnregisterCanvas(Canvas& canvas);
+  std::vector<Canvas*> canvases() const;
+  // Canvas layers in draw order, bottom first: root canvases and nested ones with their own
+  // sorting, active in the hierarchy, by sortingOrder then registration order.
+  std::vector<Canvas*> layers() const;
+
+  // Fits root canvases to the screen and re-lays every element.
+  void UpdateLayout();
+  // Every drawn graphic, back to front, with what the front end needs to draw it.
+  std::vector<UiDrawItem> CollectDrawList() const;
+
+  // Topmost object under the screen point that takes pointer hits, or null.
+  GameObject* Raycast(Vector2 screenPoint) const;
+  // Every hit, topmost first.
+  std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
+  bool IsPointerOverUi(int pointerId) const;
+  bool IsPointerOverUi() const;
+
+  // Objects that would take a press / a tap / a drag started on `hit`.
+  static GameObject* FindPressTarget(GameObject* hit);
+  static GameObject* FindTapTarget(GameObject* hit);
+  static GameObject* FindDragTarget(GameObject* hit);
+
+  // The selected control (a focused text field); selecting another deselects the first.
+  GameObject* selected() const { return _selected.Get(); }
+  void SetSelected(GameObject* object);
+
+ private:
+  struct PointerState {
+    PointerEvent event;
+    ObjectRef<GameObject> press;
+    ObjectRef<GameObject> drag;
+  };
+
+  void ProcessPointers();
+  void Begin(PointerState& state);
+  void Move(PointerState& state);
+  void End(PointerState& state, bool canceled);
+  void Refresh(PointerState& state, GameObject* hit);
+  void PruneCanvases();
+
+  Runtime& _runtime;
+  std::vector<ObjectRef<Canvas>> _canvases;
+  std::uint64_t _nextRegistration = 0;
+  std::map<int, PointerState> _pointers;
+  ObjectRef<GameObject> _selected;
+  float _dragThreshold = 10.0f;
+  bool _enabled = true;
+  bool _selecting = false;
+};
+
+}  // namespace orvane::platform

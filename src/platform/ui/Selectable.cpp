@@ -1,0 +1,106 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace orvane::platform {
+
+void Selectable::Awake() {
+  RectTransform::Of(gameObject());
+  if (!_targetGraphic.IsAlive()) {
+    if (auto* graphic = GetComponent<Graphic>()) _targetGraphic = graphic->RefAs<Graphic>();
+  }
+}
+
+void Selectable::OnEnable() { ApplyTint(); }
+
+void Selectable::OnDisable() {
+  _pointerDown = false;
+  if (_selected) {
+    if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
+  }
+  if (Graphic* g = targetGraphic()) g->SetTint(Color::White());
+}
+
+void Selectable::LateUpdate() { ApplyTint(); }
+
+void Selectable::SetInteractable(bool value) {
+  _interactable = value;
+  if (!value && _selected) {
+    if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
+  }
+  ApplyTint();
+}
+
+bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::InteractableOf(gameObject()); }
+
+void Selectable::SetTransition(SelectableTransition transition) {
+  _transition = transition;
+  ApplyTint();
+}
+
+void Selectable::SetColors(const ColorBlock& colors) {
+  _colors = colors;
+  ApplyTint();
+}
+
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+  if (Graphic* old = targetGraphic(); old && old != graphic) old->SetTint(Color::White());
+  _targetGraphic = graphic ? graphic->RefAs<Graphic>() : ObjectRef<Graphic>();
+  ApplyTint();
+}
+
+SelectionState Selectable::currentState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  if (_pointerDown) return SelectionState::Pressed;
+  if (_selected) return SelectionState::Selected;
+  return SelectionState::Normal;
+}
+
+void Selectable::Select() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  runtime().Get<EventSystem>().SetSelected(&gameObject());
+}
+
+void Selectable::OnPointerPress(const PointerEvent&) {
+  if (!IsInteractable()) return;
+  _pointerDown = true;
+  Select();
+  ApplyTint();
+}
+
+void Selectable::OnPointerRelease(const PointerEvent&) {
+  _pointerDown = false;
+  ApplyTint();
+}
+
+void Selectable::ApplyTint() {
+  Graphic* g = targetGraphic();
+  if (!g) return;
+  if (_transition != SelectableTransition::ColorTint) {
+    g->SetTint(Color::White());
+    return;
+  }
+  Color c = _colors.normalColor;
+  switch (currentState()) {
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Pressed:
+      c = _colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = _colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = _colors.disabledColor;
+      break;
+  }
+  const float m = _colors.colorMultiplier;
+  g->SetTint(Color{c.r * m, c.g * m, c.b * m, c.a * m});
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/ui/IPointerPressHandler.h"
+#include "platform/ui/IPointerReleaseHandler.h"
+
+namespace orvane::platform {
+
+class Graphic;
+
+enum class SelectableTransition { None, ColorTint };
+enum class SelectionState { Normal, Pressed, Selected, Disabled };
+
+// Tints of a control's graphic per state (multiplied with the graphic's own colour).
+struct ColorBlock {
+  Color normalColor = Color::White();
+  Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
+  Color selectedColor{0.961f, 0.961f, 0.961f, 1.0f};
+  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+  float colorMultiplier = 1.0f;
+};
+
+// Base of the controls a player operates (buttons, text fields): an interactable switch that
+// enclosing groups can override, a pressed/disabled state and the tint it puts on its graphic.
+class Selectable : public Component, public IPointerPressHandler, public IPointerReleaseHandler {
+ public:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  bool interactable() const { return _interactable; }
+  void SetInteractable(bool value);
+  // Own flag and every enclosing group's.
+  bool IsInteractable() const;
+
+  SelectableTransition transition() const { return _transition; }
+  void SetTransition(SelectableTransition transition);
+  const ColorBlock& colors() const { return _colors; }
+  void SetColors(const ColorBlock& colors);
+  // The graphic tinted by the transition; defaults to a graphic on the same object.
+  Graphic* targetGraphic() const { return _targetGraphic.Get(); }
+  void SetTargetGraphic(Graphic* graphic);
+
+  SelectionState currentState() const;
+  bool isPointerDown() const { return _pointerDown; }
+  bool isSelected() const { return _selected; }
+  // Makes this the UI's selected object (a text field takes the keyboard).
+  void Select();
+
+  void OnPointerPress(const PointerEvent& event) override;
+  void OnPointerRelease(const PointerEvent& event) override;
+
+  // Selection changes from the UI system.
+  virtual void OnSelect() {}
+  virtual void OnDeselect() {}
+
+ protected:
+  void ApplyTint();
+
+ private:
+  friend class EventSystem;
+  ObjectRef<Graphic> _targetGraphic;
+  ColorBlock _colors;
+  SelectableTransition _transition = SelectableTransition::ColorTint;
+  bool _interactable = true;
+  bool _pointerDown = false;
+  bool _selected = false;
+};
+
+}  // namespace orvane::platform

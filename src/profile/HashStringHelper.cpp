@@ -1,0 +1,58 @@
+#include "profile/HashStringHelper.h"
+
+#include <cstddef>
+
+#include "platform/core/Runtime.h"
+#include "platform/io/Settings.h"
+#include "platform/io/Sha256Hasher.h"
+
+namespace orvane {
+
+platform::Sha256Hasher& HashStringHelper::Hasher() {
+  static platform::Sha256Hasher hasher;
+  return hasher;
+}
+
+std::string HashStringHelper::HashPrefix() {
+  platform::Runtime* runtime = platform::Runtime::Current();
+  std::string prefix;
+  if (runtime != nullptr) prefix = runtime->Get<platform::Settings>().GetString("HashPrefix");
+  if (prefix.empty()) {
+    // Hashes made without the prefix match neither the stored records nor the backend.
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      platform::Log& log = runtime != nullptr ? runtime->log() : platform::Log::Global();
+      log.Error("HashStringHelper: the HashPrefix setting is missing");
+    }
+  }
+  return prefix;
+}
+
+std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
+  platform::Sha256Hasher& hasher = Hasher();
+  hasher.Reset();
+  hasher.Update(HashPrefix());
+  hasher.Update(salt);
+  hasher.Update(input);
+  return hasher.FinishHex();
+}
+
+std::string HashStringHelper::GetSalt() {
+  platform::Runtime* runtime = platform::Runtime::Current();
+  if (runtime == nullptr) return "0";
+  return std::to_string(runtime->random().Range(0, 2147483647));
+}
+
+bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt, std::string_view hash) {
+  if (hash.empty()) return false;
+  std::string expected = GetSha256Hash(input, salt);
+  if (expected.empty() || expected.size() != hash.size()) return false;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] != lower(hash[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,202 @@
+#include "profile/UserController.h"
+
+#include "boot/ControllerManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/io/CredentialStore.h"
+#include "platform/io/Json.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/Settings.h"
+#include "profile/EncryptionHelper.h"
+#include "profile/HashStringHelper.h"
+
+namespace orvane {
+
+platform::PreferenceStore& UserController::Prefs() { return runtime().Get<platform::PreferenceStore>(); }
+
+platform::CredentialStore* UserController::Credentials() {
+  platform::Runtime& rt = runtime();
+  if (auto* store = rt.Find<platform::CredentialStore>()) return store;
+  if (rt.options().dataDir.empty()) return nullptr;
+  return &rt.Set<platform::CredentialStore>(std::make_unique<platform::CredentialStore>(rt.options().dataDir));
+}
+
+std::string UserController::RecordSalt() {
+  std::string salt = runtime().Get<platform::Settings>().GetString("RecordSalt");
+  if (salt.empty()) runtime().log().Error("UserController: the RecordSalt setting is missing");
+  return salt;
+}
+
+void UserController::InitUser(const std::function<void(bool)>& callback) {
+  if (ControllerManager* hub = ControllerManager::Instance) {
+    _networkController = hub->NetworkController;
+    _configController = hub->ConfigController;
+  }
+  GetUserFromLocalData();
+  if (!IsUserRegistered()) {
+    _currentUser.UserId = GetRandomUserId();
+    SaveCurrentUser(true);
+  }
+  if (callback) callback(true);
+}
+
+void UserController::GetUserFromLocalData() {
+  platform::PreferenceStore& prefs = Prefs();
+  platform::Log& log = runtime().log();
+  if (!prefs.HasKey(CurrentUserKey)) {
+    log.Debug("There is no user in local data.");
+    _currentUser = User{};
+    return;
+  }
+  std::string text = prefs.GetString(CurrentUserKey);
+  log.Debug("Getting CurrentUser from local data.");
+
+  if (prefs.HasKey(CurrentUserHashKey)) {
+    if (HashStringHelper::GetSha256Hash(text, RecordSalt()) != prefs.GetString(CurrentUserHashKey)) {
+      // Edited or mismatched entries: start over; the next save overwrites both.
+      _currentUser = User{};
+      return;
+    }
+    LoadRecordText(text, "stored");
+    return;
+  }
+
+  platform::IoResult<std::string> plain = EncryptionHelper::Decrypt(text);
+  if (!plain.ok()) {
+    log.Warning("UserController: legacy player record unreadable (" + plain.error + "); starting a new record");
+    _currentUser = User{};
+    return;
+  }
+  LoadRecordText(plain.value, "legacy");
+}
+
+void UserController::LoadRecordText(std::string_view json, const char* source) {
+  platform::JsonResult<User> decoded = platform::Json::FromJson<User>(json);
+  if (!decoded.ok()) {
+    runtime().log().Warning(std::string("UserController: ") + source + " player record does not decode (" +
+                            decoded.error + "); starting a new record");
+    _currentUser = User{};
+    return;
+  }
+  _currentUser = std::move(decoded.value);
+  MovePasswordToCredentials();
+}
+
+void UserController::MovePasswordToCredentials() {
+  if (_currentUser.Password.empty()) return;
+  StorePassword(_currentUser.Password);
+  _currentUser.Password.clear();
+}
+
+void UserController::StorePassword(const std::string& password) {
+  platform::CredentialStore* store = Credentials();
+  if (store == nullptr) {
+    runtime().log().Error("UserController: no credential storage; the account password is not kept");
+    return;
+  }
+  if (password.empty()) {
+    store->Delete(PasswordCredential);
+  } else {
+    store->Set(PasswordCredential, password);
+  }
+}
+
+std::string UserController::GetPassword() {
+  platform::CredentialStore* store = Credentials();
+  if (store == nullptr) return {};
+  return store->Get(PasswordCredential).value_or(std::string());
+}
+
+void UserController::SaveCurrentUser(bool forceSave) {
+  platform::Log& log = runtime().log();
+  log.Debug(std::string("CurrentUser save started. Force Save: ") + (forceSave ? "True" : "False"));
+  std::string json = platform::Json::ToJson(_currentUser);
+  platform::PreferenceStore& prefs = Prefs();
+  prefs.SetString(CurrentUserKey, json);
+  prefs.SetString(CurrentUserHashKey, HashStringHelper::GetSha256Hash(json, RecordSalt()));
+  if (forceSave && !prefs.Save()) {
+    log.Error("UserController: the preference store could not be written; the record stays pending");
+  }
+  log.Debug("CurrentUser save finished.");
+}
+
+std::string UserController::GetRandomUserId() {
+  platform::RandomGenerator& random = runtime().random();
+  std::string id;
+  id.reserve(15);
+  id += static_cast<char>('0' + random.Range(1, 10));
+  for (int i = 0; i < 14; ++i) id += static_cast<char>('0' + random.Range(0, 10));
+  return id;
+}
+
+void UserController::IncreaseSessionCount() {
+  ++_currentUser.SessionCount;
+  SaveCurrentUser(true);
+}
+
+void UserController::SetLevel(int level) {
+  _currentUser.Level = level;
+  SaveCurrentUser(true);
+  OnLevelUpdated.Raise();
+}
+
+void UserController::SetGold(int gold) {
+  _currentUser.Gold = gold;
+  SaveCurrentUser(false);
+  OnGoldUpdated.Raise();
+}
+
+void UserController::SetSelectedCarId(int id) {
+  _currentUser.SelectedCarId = id;
+  SaveCurrentUser(false);
+  OnSelectedCarUpdated.Raise();
+}
+
+void UserController::SetCarInventory(const std::vector<int>& carInventory) {
+  if (&carInventory != &_currentUser.CarInventory) _currentUser.CarInventory = carInventory;
+  SaveCurrentUser(false);
+  OnCarInventoryUpdated.Raise();
+}
+
+void UserController::SetInterstitialWatchCount(int count) {
+  _currentUser.InterstitialWatchCount = count;
+  SaveCurrentUser(false);
+}
+
+void UserController::SetRewardedWatchCount(int count) {
+  _currentUser.RewardedWatchCount = count;
+  SaveCurrentUser(false);
+}
+
+void UserController::SetFogDensityAbStatus(int status) {
+  _currentUser.FogDensityStatus = status;
+  SaveCurrentUser(true);
+}
+
+void UserController::SetIsFbLoggedIn(bool isLoggedIn) {
+  _currentUser.IsFbLoggedIn = isLoggedIn;
+  SaveCurrentUser(true);
+}
+
+void UserController::SetIsGdprAccepted() {
+  _currentUser.IsGdprAccepted = true;
+  SaveCurrentUser(true);
+}
+
+void UserController::ResetUserForFacebookLogin(const std::string& userId, const std::string& password) {
+  User old = std::move(_currentUser);
+  _currentUser = User{};
+  _currentUser.UserId = userId;
+  StorePassword(password);
+  _currentUser.IsPasswordNew = true;
+  _currentUser.IsFbLoggedIn = true;
+  _currentUser.IsAdsRemoved = old.IsAdsRemoved;
+  _currentUser.SessionCount = old.SessionCount;
+  _currentUser.RegisterTimestamp = old.RegisterTimestamp;
+  _currentUser.LastPlayedLevel = old.LastPlayedLevel;
+  _currentUser.WinSequence = old.WinSequence;
+  _currentUser.IsGdprAccepted = old.IsGdprAccepted;
+  SaveCurrentUser(true);
+}
+
+}  // namespace orvane

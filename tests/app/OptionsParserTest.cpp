@@ -1,0 +1,120 @@
+#include "app/OptionsParser.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::app {
+namespace {
+
+const OptionsParser::Environment kHomeOnly{std::nullopt, std::string("/home/player")};
+
+TEST(OptionsParserTest, GoodLines) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+    bool headless;
+    std::optional<long long> frames;
+    std::optional<std::string> screenshot;
+    std::optional<int> autoplay;
+    std::string dataDir;
+  };
+  const std::string home = "/home/player/.local/share/orvane-drive";
+  const Case cases[] = {
+      {{}, 450, 975, false, {}, {}, {}, home},
+      {{"--window", "1080x2340"}, 1080, 2340, false, {}, {}, {}, home},
+      {{"--window=720X1280"}, 720, 1280, false, {}, {}, {}, home},
+      {{"--headless", "--frames", "120", "--screenshot", "/tmp/a.png"}, 450, 975, true, 120, "/tmp/a.png", {}, home},
+      {{"--autoplay=3", "--headless"}, 450, 975, true, {}, {}, 3, home},
+      {{"--data-dir", "/tmp/d"}, 450, 975, false, {}, {}, {}, "/tmp/d"},
+      // The last of a repeated option wins.
+      {{"--frames", "5", "--frames", "7"}, 450, 975, false, 7, {}, {}, home},
+  };
+  for (const Case& c : cases) {
+    auto r = OptionsParser::Parse(c.args, kHomeOnly);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.helpRequested);
+    EXPECT_EQ(r.options.windowWidth, c.width);
+    EXPECT_EQ(r.options.windowHeight, c.height);
+    EXPECT_EQ(r.options.headless, c.headless);
+    EXPECT_EQ(r.options.frames, c.frames);
+    EXPECT_EQ(r.options.screenshot.has_value(), c.screenshot.has_value());
+    if (c.screenshot) {
+      EXPECT_EQ(r.options.screenshot->string(), *c.screenshot);
+    }
+    EXPECT_EQ(r.options.autoplay, c.autoplay);
+    EXPECT_EQ(r.options.dataDir.string(), c.dataDir);
+  }
+}
+
+TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"level3"}, "unexpected argument 'level3'"},
+      {{"--window"}, "--window needs a value"},
+      {{"--window", "450"}, "--window wants"},
+      {{"--window", "450x"}, "--window wants"},
+      {{"--window", "0x975"}, "--window wants"},
+      {{"--window", "-450x975"}, "--window wants"},
+      {{"--window", "450x975x2"}, "--window wants"},
+      {{"--window", "99999x975"}, "--window wants"},
+      {{"--frames", "0"}, "--frames wants"},
+      {{"--frames", "ten"}, "--frames wants"},
+      {{"--frames", "12abc"}, "--frames wants"},
+      {{"--frames", "99999999999999999999999"}, "--frames wants"},
+      {{"--autoplay", "-1"}, "--autoplay wants"},
+      {{"--autoplay"}, "--autoplay needs a value"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const Case& c : cases) {
+    auto r = OptionsParser::Parse(c.args, kHomeOnly);
+    EXPECT_FALSE(r.ok()) << c.mentions;
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
+  auto r = OptionsParser::Parse({"--frames", "3", "--help"}, kHomeOnly);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.helpRequested);
+  // Help needs no data folder.
+  EXPECT_TRUE(OptionsParser::Parse({"--help"}, {}).helpRequested);
+  const std::string usage = OptionsParser::Usage("orvane");
+  for (const char* option : {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N",
+                             "--screenshot FILE", "--autoplay N"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(OptionsParserTest, DataDirFollowsTheEnvironment) {
+  using Env = OptionsParser::Environment;
+  struct Case {
+    Env env;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {Env{std::string("/xdg"), std::string("/home/p")}, "/xdg/orvane-drive"},
+      // Relative or empty XDG_DATA_HOME is not valid and falls back to HOME.
+      {Env{std::string("rel/dir"), std::string("/home/p")}, "/home/p/.local/share/orvane-drive"},
+      {Env{std::string(""), std::string("/home/p")}, "/home/p/.local/share/orvane-drive"},
+      {Env{std::nullopt, std::nullopt}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto dir = OptionsParser::DefaultDataDir(c.env);
+    ASSERT_EQ(dir.has_value(), c.expected.has_value());
+    if (dir) {
+      EXPECT_EQ(dir->string(), *c.expected);
+    }
+  }
+  auto r = OptionsParser::Parse({}, Env{});
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("--data-dir"), std::string::npos);
+  EXPECT_TRUE(OptionsParser::Parse({"--data-dir", "/tmp/x"}, Env{}).ok());
+}
+
+}  // namespace
+}  // namespace orvane::app

@@ -1,0 +1,143 @@
+#include "app/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "app/FontCache.h"
+#include "app/OffscreenTarget.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace orvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane::platform;
+
+constexpr int kWidth = 120;
+constexpr int kHeight = 200;
+
+unsigned Rgba(int r, int g, int b, int a = 255) {
+  return (static_cast<unsigned>(r) << 24) | (static_cast<unsigned>(g) << 16) | (static_cast<unsigned>(b) << 8) |
+         static_cast<unsigned>(a);
+}
+
+// A screen-sized canvas with one red square in the middle; nothing else in the scene.
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("orvane-render-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    runtime.Get<Input>().SetWindowSize(kWidth, kHeight);
+
+    GameObject* canvasObject = runtime.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* square = runtime.CreateObject("Square", canvasObject);
+    RectTransform& rt = RectTransform::Of(*square);
+    rt.SetSizeDelta({40, 40});
+    image = &square->AddComponent<Image>();
+    image->SetColor(Color::Rgb(255, 0, 0));
+    runtime.Frame(1.0 / 60);
+    runtime.Frame(1.0 / 60);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  unsigned RenderAndRead(int x, int y) {
+    OffscreenTarget target(kWidth, kHeight);
+    EXPECT_TRUE(target.ok()) << target.error();
+    SceneRenderer renderer(target.renderer(), fonts);
+    renderer.Render(runtime, kWidth, kHeight);
+    return target.PixelRgba(x, y);
+  }
+
+  fs::path dir;
+  Runtime runtime;
+  FontCache fonts;
+  Image* image = nullptr;
+};
+
+TEST_F(SceneRendererTest, CanvasImageLandsInThePngWithNoDisplay) {
+  OffscreenTarget target(kWidth, kHeight);
+  ASSERT_TRUE(target.ok()) << target.error();
+  SceneRenderer renderer(target.renderer(), fonts);
+  renderer.Render(runtime, kWidth, kHeight);
+
+  EXPECT_EQ(target.PixelRgba(kWidth / 2, kHeight / 2), Rgba(255, 0, 0));
+  EXPECT_NE(target.PixelRgba(2, 2), Rgba(255, 0, 0));  // outside the square: background
+  EXPECT_NE(target.PixelRgba(kWidth / 2, kHeight / 2 - 25), Rgba(255, 0, 0));
+
+  const fs::path file = dir / "shot.png";
+  ASSERT_EQ(target.SavePng(file), "");
+  ASSERT_GT(fs::file_size(file), 0u);
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  EXPECT_EQ(loaded->w, kWidth);
+  EXPECT_EQ(loaded->h, kHeight);
+  SDL_FreeSurface(loaded);
+
+  EXPECT_NE(target.SavePng(dir / "missing-folder" / "shot.png"), "");
+}
+
+TEST_F(SceneRendererTest, FillsAndGroupAlphaChangeWhatIsDrawn) {
+  // Left half filled: the right part of the square shows the background.
+  image->SetType(ImageType::Filled);
+  image->SetFillMethod(FillMethod::Horizontal);
+  image->SetFillOrigin(FillOrigin::Left);
+  image->SetFillAmount(0.5f);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(RenderAndRead(kWidth / 2 - 10, kHeight / 2), Rgba(255, 0, 0));
+  EXPECT_NE(RenderAndRead(kWidth / 2 + 10, kHeight / 2), Rgba(255, 0, 0));
+
+  image->SetFillAmount(0.0f);
+  runtime.Frame(1.0 / 60);
+  EXPECT_NE(RenderAndRead(kWidth / 2 - 10, kHeight / 2), Rgba(255, 0, 0));
+
+  // A transparent group hides the square entirely.
+  image->SetFillAmount(1.0f);
+  image->gameObject().AddComponent<CanvasGroup>().SetAlpha(0.0f);
+  runtime.Frame(1.0 / 60);
+  const unsigned hidden = RenderAndRead(kWidth / 2, kHeight / 2);
+  EXPECT_EQ(hidden, RenderAndRead(2, 2));
+}
+
+TEST_F(SceneRendererTest, TextIsDrawnWithTheSystemFont) {
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
+  image->SetColor(Color::Clear());
+  GameObject* label = runtime.CreateObject("Label", &image->gameObject());
+  RectTransform::Of(*label).SetSizeDelta({40, 40});
+  Text& text = label->AddComponent<Text>();
+  text.SetText("W");
+  text.SetFontSize(36);
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  text.SetColor(Color::Black());
+  runtime.Frame(1.0 / 60);
+
+  OffscreenTarget target(kWidth, kHeight);
+  SceneRenderer renderer(target.renderer(), fonts);
+  renderer.Render(runtime, kWidth, kHeight);
+  int dark = 0;
+  for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
+    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+      if ((target.PixelRgba(x, y) >> 24) < 60) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 40);
+}
+
+}  // namespace
+}  // namespace orvane::app

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/device/CapturedLog.h"
+#include "platform/device/desktop/InterfaceConnectivity.h"
+#include "platform/device/desktop/RumbleHaptics.h"
+#include "platform/device/desktop/SdlUrlOpener.h"
+#include "platform/device/desktop/SilentAudioDevice.h"
+
+namespace orvane::platform::desktop {
+namespace {
+
+using devicetest::CapturedLog;
+
+TEST(InterfaceConnectivityTest, AnswersAndPollsWithoutCrashing) {
+  InterfaceConnectivity connectivity;
+  std::vector<bool> changes;
+  connectivity.OnConnectivityChanged().Add([&](bool connected) { changes.push_back(connected); });
+  (void)connectivity.IsNetworkConnected();
+  connectivity.StartMonitoring();
+  connectivity.Poll();
+  connectivity.Poll();
+  // Only a real change of the host's interfaces between the calls could be reported.
+  EXPECT_LE(changes.size(), 2u);
+}
+
+TEST(RumbleHapticsTest, EveryRequestIsEitherARumbleOrACountedNoOp) {
+  RumbleHaptics haptics;
+  haptics.Vibrate();
+  EXPECT_EQ(haptics.NoOpCount(), 1);  // not initialised yet
+
+  haptics.Initialize();
+  haptics.VibrateDevice();
+  haptics.Vibrate(20, 80);
+  haptics.Vibrate(0, 80);
+  for (HapticKind kind : {HapticKind::Selection, HapticKind::Success, HapticKind::Warning, HapticKind::Failure,
+                          HapticKind::LightImpact, HapticKind::MediumImpact, HapticKind::HeavyImpact}) {
+    haptics.Haptic(kind);
+  }
+  EXPECT_EQ(haptics.NoOpCount() + haptics.RumbleCount(), 11);
+  haptics.Release();
+}
+
+TEST(SdlUrlOpenerTest, RefusesMalformedAddresses) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  for (const Case& c : {Case{"market://details?id=com.tamsel.orvanedrive", true}, Case{"https://example.org/a", true},
+                        Case{"", false}, Case{"no-scheme", false}, Case{"https:", false},
+                        Case{"https://a b", false}, Case{"https://a\nb", false}, Case{"1http://a", false},
+                        Case{":x", false}}) {
+    EXPECT_EQ(SdlUrlOpener::IsWellFormed(c.url), c.ok) << c.url;
+  }
+  CapturedLog log;
+  SdlUrlOpener opener(log.Log());
+  EXPECT_FALSE(opener.OpenUrl("not a url"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(SilentAudioDeviceTest, KeepsPlaybackStateAsARealDeviceWould) {
+  SilentAudioDevice audio;
+  ASSERT_TRUE(audio.AddClip("music", std::vector<float>(44100, 0.0f), 44100));  // 1 s
+  ASSERT_TRUE(audio.AddClip("ping", std::vector<float>(22050, 0.0f), 44100));   // 0.5 s
+  EXPECT_FALSE(audio.AddClip("bad", {}, 0));
+
+  auto music = audio.CreateSource();
+  auto ui = audio.CreateSource();
+  audio.SetClip(music, "music");
+  audio.SetLoop(music, true);
+  audio.SetVolume(music, 0.4f);
+  audio.Play(music);
+  audio.SetClip(ui, "ping");
+  audio.Play(ui);
+  audio.PlayOneShot(ui, "missing", 1.0f);
+  audio.PlayOneShot(ui, "ping", 0.5f);
+
+  audio.Advance(0.75f);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_FALSE(audio.IsPlaying(ui));  // ran off its end
+  EXPECT_FLOAT_EQ(audio.GetTime(music), 0.75f);
+  audio.Advance(0.5f);
+  EXPECT_NEAR(audio.GetTime(music), 0.25f, 1e-5);  // looped
+  EXPECT_FLOAT_EQ(audio.GetVolume(music), 0.4f);
+  EXPECT_EQ(audio.OneShotCount(), 1);
+  EXPECT_EQ(audio.LastOneShotClip(), "ping");
+
+  audio.Stop(music);
+  EXPECT_FALSE(audio.IsPlaying(music));
+  EXPECT_EQ(audio.GetTime(music), 0.0f);
+
+  audio.SetListenerVolume(0.0f);
+  EXPECT_EQ(audio.GetListenerVolume(), 0.0f);
+  EXPECT_FALSE(audio.IsPlaying(99));
+  audio.Play(99);  // unknown sources are ignored
+}
+
+}  // namespace
+}  // namespace orvane::platform::desktop

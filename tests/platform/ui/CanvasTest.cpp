@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace orvane::platform {
+namespace {
+
+struct ScaleCase {
+  Vector2 reference;
+  Vector2 screen;
+  ScreenMatchMode mode;
+  float match;
+  float expected;
+};
+
+class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScale, FollowsTheScreenAgainstTheReference) {
+  const ScaleCase& c = GetParam();
+  Runtime runtime;
+  runtime.Get<Input>().SetWindowSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+  GameObject* object = runtime.CreateObject("Canvas");
+  Canvas& canvas = object->AddComponent<Canvas>();
+  auto& scaler = object->AddComponent<CanvasScaler>();
+  scaler.SetUiScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution(c.reference);
+  scaler.SetScreenMatchMode(c.mode);
+  scaler.SetMatchWidthOrHeight(c.match);
+
+  EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f);
+  // The root covers the screen: size in UI units times the factor is the screen.
+  EXPECT_NEAR(canvas.size().x * canvas.scaleFactor(), c.screen.x, 1e-2f);
+  EXPECT_NEAR(canvas.size().y * canvas.scaleFactor(), c.screen.y, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CanvasScale,
+    ::testing::Values(ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.33333f},
+                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.0f},
+                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.15470f},
+                      ScaleCase{{1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.10397f},
+                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
+                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
+                      // Out-of-range match values are clamped.
+                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}));
+
+TEST(Canvas, RootMapsUiUnitsOntoScreenPixels) {
+  Runtime runtime;
+  runtime.Get<Input>().SetWindowSize(1080, 2340);
+  GameObject* object = runtime.CreateObject("Canvas");
+  Canvas& canvas = object->AddComponent<Canvas>();
+  auto& scaler = object->AddComponent<CanvasScaler>();
+  scaler.SetUiScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(0.5f);
+
+  GameObject* full = runtime.CreateObject("Full", object);
+  RectTransform::Of(*full).FillParent();
+  const Rect r = RectTransform::Of(*full).worldRect();
+  EXPECT_NEAR(r.xMin(), 0, 1e-2f);
+  EXPECT_NEAR(r.yMin(), 0, 1e-2f);
+  EXPECT_NEAR(r.xMax(), 1080, 1e-2f);
+  EXPECT_NEAR(r.yMax(), 2340, 1e-2f);
+
+  // A 1280-unit bar anchored at the bottom-left shows 1280 x scale pixels wide.
+  GameObject* bar = runtime.CreateObject("Bar", object);
+  RectTransform& rt = RectTransform::Of(*bar);
+  rt.SetAnchors({0, 0}, {0, 0});
+  rt.SetPivot({0, 0});
+  rt.SetSizeDelta({1280, 76.5f});
+  EXPECT_NEAR(rt.worldRect().width, 1280 * canvas.scaleFactor(), 1e-2f);
+}
+
+TEST(Canvas, ScreenChangesReachTheLayoutInTheNextFrame) {
+  Runtime runtime;
+  Input& input = runtime.Get<Input>();
+  input.SetWindowSize(1000, 2000);
+  GameObject* object = runtime.CreateObject("Canvas");
+  Canvas& canvas = object->AddComponent<Canvas>();
+  auto& scaler = object->AddComponent<CanvasScaler>();
+  scaler.SetUiScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({500, 1000});
+  runtime.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+
+  input.SetResolution(750, 1500, true);
+  runtime.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.5f);
+  EXPECT_NEAR(object->transform().position().x, 375, 1e-3f);
+
+  // A new reference applies at once (an ultra-wide screen swaps it before the first frame).
+  scaler.SetReferenceResolution({750, 1000});
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
+  EXPECT_NEAR(canvas.size().y, 1500, 1e-3f);
+}
+
+struct GroupCase {
+  const char* name;
+  float outerAlpha;
+  bool outerInteractable;
+  float innerAlpha;
+  bool innerInteractable;
+  bool innerIgnoresParents;
+  float alpha;
+  bool interactable;
+};
+
+class GroupChain : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupChain, CombinesUpToTheFirstGroupThatIgnoresItsParents) {
+  const GroupCase& c = GetParam();
+  Runtime runtime;
+  GameObject* top = runtime.CreateObject("Top");
+  auto& topGroup = top->AddComponent<CanvasGroup>();
+  topGroup.SetAlpha(0.5f);  // above the outer group: cut off whenever the inner ignores parents
+  GameObject* outer = runtime.CreateObject("Outer", top);
+  auto& outerGroup = outer->AddComponent<CanvasGroup>();
+  outerGroup.SetAlpha(c.outerAlpha);
+  outerGroup.SetInteractable(c.outerInteractable);
+  GameObject* inner = runtime.CreateObject("Inner", outer);
+  auto& innerGroup = inner->AddComponent<CanvasGroup>();
+  innerGroup.SetAlpha(c.innerAlpha);
+  innerGroup.SetInteractable(c.innerInteractable);
+  innerGroup.SetIgnoreParentGroups(c.innerIgnoresParents);
+  GameObject* leaf = runtime.CreateObject("Leaf", inner);
+  auto& image = leaf->AddComponent<Image>();
+  image.SetColor(Color{1, 1, 1, 0.8f});
+  auto& button = leaf->AddComponent<Button>();
+
+  EXPECT_NEAR(CanvasGroup::AlphaOf(*leaf), c.alpha, 1e-6f);
+  EXPECT_NEAR(image.drawColor().a, 0.8f * c.alpha, 1e-6f);
+  EXPECT_EQ(CanvasGroup::InteractableOf(*leaf), c.interactable);
+  EXPECT_EQ(button.IsInteractable(), c.interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, GroupChain,
+    ::testing::Values(GroupCase{"multiply", 0.5f, true, 0.4f, true, false, 0.1f, true},
+                      GroupCase{"outerBlocksInput", 1.0f, false, 1.0f, true, false, 0.5f, false},
+                      GroupCase{"innerBlocksInput", 1.0f, true, 1.0f, false, false, 0.5f, false},
+                      GroupCase{"ignoreCutsAlphaAndInput", 0.2f, false, 0.5f, true, true, 0.5f, true},
+                      GroupCase{"ignoreKeepsOwnSwitch", 0.2f, true, 0.5f, false, true, 0.5f, false}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+
+TEST(CanvasGroup, AlphaIsClampedAndADisabledGroupCountsForNothing) {
+  Runtime runtime;
+  GameObject* object = runtime.CreateObject("Group");
+  auto& group = object->AddComponent<CanvasGroup>();
+  group.SetAlpha(1.5f);
+  EXPECT_FLOAT_EQ(group.alpha(), 1.0f);
+  group.SetAlpha(-0.5f);
+  EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
+  group.SetInteractable(false);
+  group.SetEnabled(false);
+  EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(*object), 1.0f);
+  EXPECT_TRUE(CanvasGroup::InteractableOf(*object));
+}
+
+struct FillCase {
+  float set;
+  float stored;
+};
+
+class FillClamp : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillClamp, KeepsTheAmountWithinZeroAndOne) {
+  Runtime runtime;
+  auto& image = runtime.CreateObject("Image")->AddComponent<Image>();
+  image.SetFillAmount(GetParam().set);
+  EXPECT_FLOAT_EQ(image.fillAmount(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, FillClamp,
+                         ::testing::Values(FillCase{-0.5f, 0.0f}, FillCase{0.0f, 0.0f}, FillCase{0.3f, 0.3f},
+                                           FillCase{1.0f, 1.0f}, FillCase{1.5f, 1.0f},
+                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+
+class FilledImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image = &runtime.CreateObject("Image")->AddComponent<Image>();
+    RectTransform::Of(image->gameObject()).SetSizeDelta({100, 100});  // rect (-50, -50) .. (50, 50)
+    image->SetType(ImageType::Filled);
+  }
+  Runtime runtime;
+  Image* image = nullptr;
+};
+
+TEST_F(FilledImage, LinearFillsCutTheRectFromTheirOrigin) {
+  image->SetFillMethod(FillMethod::Horizontal);
+  image->SetFillAmount(0.25f);
+  image->SetFillOrigin(FillOrigin::Left);
+  EXPECT_EQ(image->VisiblePolygon(), (std::vector<Vector2>{{-50, -50}, {-25, -50}, {-25, 50}, {-50, 50}}));
+  image->SetFillOrigin(FillOrigin::Right);
+  EXPECT_EQ(image->VisiblePolygon(), (std::vector<Vector2>{{25, -50}, {50, -50}, {50, 50}, {25, 50}}));
+  image->SetFillMethod(FillMethod::Vertical);
+  image->SetFillOrigin(FillOrigin::Bottom);
+  EXPECT_EQ(image->VisiblePolygon(), (std::vector<Vector2>{{-50, -50}, {50, -50}, {50, -25}, {-50, -25}}));
+  image->SetFillAmount(0.0f);
+  EXPECT_TRUE(image->VisiblePolygon().empty());
+}
+
+void ExpectPolygon(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3f) << i;
+    EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3f) << i;
+  }
+}
+
+TEST_F(FilledImage, RadialFillSweepsFromTheOriginSide) {
+  image->SetFillMethod(FillMethod::Radial360);
+  image->SetFillOrigin(RadialOrigin::Bottom);
+  image->SetFillAmount(0.5f);
+  // Clockwise from the bottom: through the left half to the top.
+  ExpectPolygon(image->VisiblePolygon(), {{0, 0}, {0, -50}, {-50, -50}, {-50, 50}, {0, 50}});
+  image->SetFillAmount(0.125f);
+  ExpectPolygon(image->VisiblePolygon(), {{0, 0}, {0, -50}, {-50, -50}});
+  image->SetFillClockwise(false);
+  ExpectPolygon(image->VisiblePolygon(), {{0, 0}, {0, -50}, {50, -50}});
+  image->SetFillOrigin(RadialOrigin::Top);
+  image->SetFillAmount(0.25f);
+  ExpectPolygon(image->VisiblePolygon(), {{0, 0}, {0, 50}, {-50, 50}, {-50, 0}});
+  image->SetFillAmount(1.0f);
+  ExpectPolygon(image->VisiblePolygon(), {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}});
+}
+
+}  // namespace
+}  // namespace orvane::platform

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/IPointerDragHandler.h"
+#include "platform/ui/IPointerPressHandler.h"
+#include "platform/ui/IPointerReleaseHandler.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "UiFixture.h"
+
+namespace orvane::platform {
+namespace {
+
+using PointerDispatch = testing::UiFixture;
+
+TEST_F(PointerDispatch, ClickByPathFiresOnceLikeATap) {
+  GameObject* page = Box("Page", canvasObject, 0, 0, 1000, 1000);
+  auto play = CountedButton("Play", page, 100, 100, 200, 100);
+  Frame();
+  EXPECT_TRUE(ui.CanTap("Canvas/Page/Play"));
+  EXPECT_TRUE(ui.Click("Canvas/Page/Play"));
+  EXPECT_EQ(*play.clicks, 1);
+  EXPECT_EQ(ui.ScreenPosition("Canvas/Page/Play"), Vector2(200, 150));
+  EXPECT_FALSE(ui.Click("Canvas/Page/Missing"));
+}
+
+TEST_F(PointerDispatch, ALabelInsideAButtonPassesTheTapToIt) {
+  auto play = CountedButton("Play", canvasObject, 100, 100, 200, 100);
+  GameObject* label = runtime.CreateObject("Label", play.object);
+  RectTransform::Of(*label).FillParent();
+  label->AddComponent<Text>().SetText("PLAY");
+  Frame();
+  EXPECT_EQ(ui.HitAt({200, 150}), label);
+  EXPECT_TRUE(ui.Click("Canvas/Play/Label"));
+  EXPECT_EQ(*play.clicks, 1);
+}
+
+TEST_F(PointerDispatch, ACoveredButtonDoesNotFire) {
+  auto under = CountedButton("Under", canvasObject, 100, 100, 200, 100);
+  Box("Cover", canvasObject, 150, 0, 500, 500);  // drawn later: on top of the right part
+  Frame();
+  EXPECT_FALSE(ui.Click("Canvas/Under"));
+  EXPECT_EQ(*under.clicks, 0);
+  // Its uncovered left edge still works.
+  ui.Tap({120, 150});
+  EXPECT_EQ(*under.clicks, 1);
+}
+
+struct BlockCase {
+  const char* name;
+  float coverAlpha;
+  bool coverBlocks;
+  bool coverRaycastTarget;
+  bool buttonFires;
+};
+
+class Blocking : public testing::UiFixture, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(Blocking, ACoverBlocksUnlessItLetsPointersThrough) {
+  const BlockCase& c = GetParam();
+  auto under = CountedButton("Under", canvasObject, 100, 100, 200, 100);
+  GameObject* cover = Box("Cover", canvasObject, 0, 0, 1000, 1000);
+  auto& group = cover->AddComponent<CanvasGroup>();
+  group.SetAlpha(c.coverAlpha);
+  group.SetBlocksRaycasts(c.coverBlocks);
+  cover->GetComponent<Image>()->SetRaycastTarget(c.coverRaycastTarget);
+  Frame();
+  EXPECT_EQ(ui.Click("Canvas/Under"), c.buttonFires);
+  EXPECT_EQ(*under.clicks, c.buttonFires ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, Blocking,
+                         ::testing::Values(BlockCase{"opaque", 1.0f, true, true, false},
+                                           // Fully transparent still catches the tap.
+                                           BlockCase{"transparent", 0.0f, true, true, false},
+                                           BlockCase{"passThroughGroup", 1.0f, false, true, true},
+                                           BlockCase{"notARaycastTarget", 1.0f, true, false, true}),
+                         [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PointerDispatch, NonInteractableButtonsAndGroupsSwallowTheTap) {
+  GameObject* panel = Box("Panel", canvasObject, 0, 0, 1000, 1000);
+  auto& group = panel->AddComponent<CanvasGroup>();
+  auto a = CountedButton("A", panel, 100, 100, 200, 100);
+  Frame();
+  group.SetInteractable(false);
+  EXPECT_FALSE(ui.Click("Canvas/Panel/A"));
+  EXPECT_EQ(*a.clicks, 0);
+  group.SetInteractable(true);
+  a.button->SetInteractable(false);
+  EXPECT_FALSE(ui.Click("Canvas/Panel/A"));
+  EXPECT_EQ(*a.clicks, 0);
+  // The disabled tint shows on its graphic.
+  Frame();
+  EXPECT_FLOAT_EQ(a.object->GetComponent<Image>()->drawColor().a, 0.5f);
+  a.button->SetInteractable(true);
+  EXPECT_TRUE(ui.Click("Canvas/Panel/A"));
+  EXPECT_EQ(*a.clicks, 1);
+}
+
+TEST_F(PointerDispatch, HigherSortOrderIsOnTopWhateverTheCreationOrder) {
+  auto low = CountedButton("Low", canvasObject, 0, 0, 500, 500);
+  GameObject* topObject = runtime.CreateObject("Top");
+  Canvas& top = topObject->AddComponent<Canvas>();
+  auto high = CountedButton("High", topObject, 0, 0, 500, 500);
+  Frame();
+
+  ui.Tap({250, 250});
+  EXPECT_EQ(*high.clicks, 1);
+  top.SetSortingOrder(-1);
+  ui.Tap({250, 250});
+  EXPECT_EQ(*low.clicks, 1);
+  // A disabled canvas takes no pointer.
+  canvas->SetEnabled(false);
+  ui.Tap({250, 250});
+  EXPECT_EQ(*high.clicks, 2);
+  EXPECT_EQ(*low.clicks, 1);
+}
+
+TEST_F(PointerDispatch, LaterSiblingsAndChildrenDrawOnTop) {
+  auto first = CountedButton("First", canvasObject, 0, 0, 500, 500);
+  auto second = CountedButton("Second", canvasObject, 0, 0, 500, 500);
+  Frame();
+  ui.Tap({100, 100});
+  EXPECT_EQ(*first.clicks, 0);
+  EXPECT_EQ(*second.clicks, 1);
+  auto child = CountedButton("Child", first.object, 0, 0, 100, 100);
+  second.object->SetActive(false);
+  ui.Tap({50, 50});
+  EXPECT_EQ(*child.clicks, 1);
+  EXPECT_EQ(*first.clicks, 0);
+}
+
+TEST_F(PointerDispatch, ATapNeedsTheReleaseOnTheSameControl) {
+  auto a = CountedButton("A", canvasObject, 0, 0, 100, 100);
+  auto b = CountedButton("B", canvasObject, 200, 0, 100, 100);
+  Frame();
+  ui.Press({50, 50});
+  EXPECT_EQ(a.button->currentState(), SelectionState::Pressed);
+  ui.Release({250, 50});
+  EXPECT_EQ(*a.clicks, 0);
+  EXPECT_EQ(*b.clicks, 0);
+  EXPECT_EQ(a.button->currentState(), SelectionState::Normal);
+
+  // Wandering inside the same button still clicks (no drag handler takes the pointer).
+  ui.Drag({10, 10}, {90, 90}, 4);
+  EXPECT_EQ(*a.clicks, 1);
+
+  // A canceled touch never clicks.
+  ui.Press({50, 50});
+  runtime.Get<Input>().CancelPointers();
+  Frame();
+  Frame();
+  EXPECT_EQ(*a.clicks, 1);
+}
+
+// Records the pointer calls it receives.
+class Recorder : public Component,
+                 public IPointerPressHandler,
+                 public IPointerReleaseHandler,
+                 public IPointerDragHandler {
+ public:
+  void OnPointerPress(const PointerEvent&) override { calls.push_back("press"); }
+  void OnPointerRelease(const PointerEvent&) override { calls.push_back("release"); }
+  void OnDragBegin(const PointerEvent&) override { calls.push_back("begin"); }
+  void OnDrag(const PointerEvent& e) override {
+    calls.push_back("drag");
+    last = e.position;
+  }
+  void OnDragEnd(const PointerEvent&) override { calls.push_back("end"); }
+  std::vector<std::string> calls;
+  Vector2 last{0.0f};
+};
+
+TEST_F(PointerDispatch, DragsBeginPastTheThresholdAndEndAtRelease) {
+  GameObject* area = Box("Area", canvasObject, 0, 0, 1000, 1000);
+  auto& rec = area->AddComponent<Recorder>();
+  Frame();
+  ui.Press({100, 100});
+  ui.MoveTo({105, 100});  // within the 10 px threshold
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"press"}));
+  ui.MoveTo({130, 100});
+  ui.MoveTo({160, 120});
+  ui.Release({160, 120});
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"press", "begin", "drag", "drag", "release", "end"}));
+  EXPECT_EQ(rec.last, Vector2(160, 120));
+}
+
+class ScrollList : public testing::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    GameObject* view = Box("View", canvasObject, 0, 0, 400, 400);
+    view->AddComponent<RectMask>();
+    scroll = &view->AddComponent<ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetInertia(false);
+    GameObject* content = runtime.CreateObject("Content", view);
+    RectTransform& rt = RectTransform::Of(*content);
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({0, 1000});  // 1000 tall, its top at the view's top
+    rt.SetAnchoredPosition({0, 0});
+    scroll->SetContent(&rt);
+    content_ = &rt;
+    entry = CountedButton("Entry", content, 0, 800, 400, 100);  // near the top: on screen
+    hidden = CountedButton("Hidden", content, 0, 0, 400, 100);  // at the bottom: clipped
+    Frame();
+  }
+  ScrollRect* scroll = nullptr;
+  RectTransform* content_ = nullptr;
+  Counted entry{};
+  Counted hidden{};
+};
+
+TEST_F(ScrollList, ShortTapsReachEntriesAndDragsScrollInstead) {
+  EXPECT_TRUE(ui.Click("Canvas/View/Content/Entry"));
+  EXPECT_EQ(*entry.clicks, 1);
+  // The clipped entry is under the screen's y = -600 .. -500: nothing there takes the tap.
+  EXPECT_FALSE(ui.CanTap("Canvas/View/Content/Hidden"));
+
+  // Starts on the entry and drags up: the list follows from where the drag began (the first
+  // step of 50 px), and the entry gets no click.
+  ui.Drag({200, 250}, {200, 450}, 4);
+  EXPECT_EQ(*entry.clicks, 1);
+  EXPECT_NEAR(content_->anchoredPosition().y, 150, 1e-3f);
+
+  // Dragging far past the end stops at the bottom of the content.
+  ui.Drag({200, 50}, {200, 1000}, 2);
+  EXPECT_NEAR(content_->anchoredPosition().y, 600, 1e-3f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+  EXPECT_TRUE(ui.Click("Canvas/View/Content/Hidden"));
+  EXPECT_EQ(*hidden.clicks, 1);
+}
+
+}  // namespace
+}  // namespace orvane::platform
