@@ -13,6 +13,9 @@ Input::Input(Runtime& runtime) : _runtime(runtime) {}
 void Input::Refresh() {
   const long long frame = _runtime.time().frameCount();
   if (frame == _derivedFrame) return;
+  // Frames that nobody read and that no report followed all saw the same raw state: one
+  // derivation stands for them, so this frame's phases are what it would have read anyway.
+  if (_derivedFrame >= 0 && frame - _derivedFrame > 1) Derive();
   _derivedFrame = frame;
   Derive();
 }
@@ -186,6 +189,7 @@ Vector2 Input::ScreenToWindow(Vector2 p) const {
 // ---- front end -------------------------------------------------------------------------------
 
 void Input::SetPointer(int fingerId, bool down, Vector2 windowPosition) {
+  Refresh();  // the frame that just ran keeps the state it had
   RawPointer& raw = _raw[fingerId];
   const Vector2 position = WindowToScreen(windowPosition);
   if (down && !raw.down) {
@@ -197,6 +201,7 @@ void Input::SetPointer(int fingerId, bool down, Vector2 windowPosition) {
 }
 
 void Input::CancelPointers() {
+  Refresh();  // the frame that just ran keeps the state it had
   for (auto& [id, raw] : _raw) {
     raw.canceled = true;
     raw.down = false;
@@ -205,6 +210,7 @@ void Input::CancelPointers() {
 }
 
 void Input::SetKey(KeyCode key, bool down) {
+  Refresh();  // the frame that just ran keeps the state it had
   const auto k = static_cast<std::size_t>(key);
   if (k >= kKeyCount) return;
   RawKey& raw = _rawKeys[k];
@@ -213,6 +219,9 @@ void Input::SetKey(KeyCode key, bool down) {
   raw.down = down;
 }
 
-void Input::AddText(std::string_view utf8) { _pendingText.append(utf8); }
+void Input::AddText(std::string_view utf8) {
+  Refresh();
+  _pendingText.append(utf8);
+}
 
 }  // namespace orvane::platform

@@ -39,11 +39,12 @@ enum class KeyCode {
 
 // Pointer, keyboard and screen state as game code sees it (runtime.Get<Input>()).
 //
-// The front end (and tests) only report raw states: SetPointer(finger, down, position) whenever a
-// pointer changes, SetKey, AddText, CancelPointers when the window loses the pointer. The phases
-// game code reads are derived once per frame, at the first read of that frame, so every reader of
-// one frame sees the same touches. A press and release that both happen between two frames still
-// give Began in one frame and Ended in the next.
+// The front end (and tests) only report raw states, between frames: SetPointer(finger, down,
+// position) whenever a pointer changes, SetKey, AddText, CancelPointers when the window loses the
+// pointer. The phases game code reads are derived once per frame (Runtime frame count), so every
+// reader of one frame sees the same touches, whether or not earlier frames were read. A press and
+// release that both happen between two frames still give Began in one frame and Ended in the
+// next.
 //
 // "Screen" is the render target: the window size until game code sets a render resolution, then
 // that resolution. Pointer positions are reported in window pixels and scaled into screen pixels.

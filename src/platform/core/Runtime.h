@@ -76,13 +76,19 @@ class Runtime {
   template <class T, class Impl = T>
   Impl& Set(std::unique_ptr<Impl> service) {
     Impl* raw = service.get();
-    if constexpr (std::is_base_of_v<FrameSystem, Impl>) AddSystem(service.get());
+    const std::type_index key(typeid(T));
+    if (auto previous = _systemOf.find(key); previous != _systemOf.end()) {
+      RemoveSystem(previous->second);
+      _systemOf.erase(previous);
+    }
+    if (_services.find(key) == _services.end()) _serviceOrder.push_back(key);
+    if constexpr (std::is_base_of_v<FrameSystem, Impl>) {
+      AddSystem(raw);
+      _systemOf[key] = raw;
+    }
     // Stored as T* so Find<T> can cast back; deleted through the concrete type.
     T* asInterface = service.release();
-    _services[std::type_index(typeid(T))] = std::shared_ptr<void>(static_cast<void*>(asInterface), [raw](void*) {
-      delete raw;
-    });
-    _serviceOrder.push_back(std::type_index(typeid(T)));
+    _services[key] = std::shared_ptr<void>(static_cast<void*>(asInterface), [raw](void*) { delete raw; });
     return *raw;
   }
   void AddSystem(FrameSystem* system) { _systems.push_back(system); }
@@ -187,6 +193,7 @@ class Runtime {
   std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
   std::vector<std::type_index> _serviceOrder;
   std::vector<FrameSystem*> _systems;
+  std::unordered_map<std::type_index, FrameSystem*> _systemOf;
 
   std::vector<Component*> _components;
   std::size_t _deadComponents = 0;

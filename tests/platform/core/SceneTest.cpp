@@ -124,3 +124,28 @@ TEST(ObjectPool, DespawnedObjectsAreReusedAndWarmUpPrebuilds) {
 
 }  // namespace
 }  // namespace orvane::platform
+
+namespace orvane::platform {
+namespace {
+
+struct Ticker : FrameSystem {
+  explicit Ticker(int& ticks) : _ticks(ticks) {}
+  void Tick() override { ++_ticks; }
+  int& _ticks;
+};
+
+TEST(RuntimeServices, ReplacingAFrameSystemStopsTheOldOne) {
+  Runtime runtime;
+  int first = 0;
+  int second = 0;
+  runtime.Set<Ticker>(std::make_unique<Ticker>(first));
+  runtime.Frame(kFrame);
+  runtime.Set<Ticker>(std::make_unique<Ticker>(second));
+  runtime.Frame(kFrame);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(&runtime.Get<Ticker>()._ticks, &second);
+}
+
+}  // namespace
+}  // namespace orvane::platform
