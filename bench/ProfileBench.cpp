@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Sha256Hasher.h"
+#include "profile/User.h"
 #include "profile/UserController.h"
 
 namespace {
@@ -73,6 +73,14 @@ void BM_ProfileBareSha256OfRecord(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(json.size());
 }
 BENCHMARK(BM_ProfileBareSha256OfRecord);
+
+// The JSON encoding alone, to show where a save's time goes.
+void BM_ProfileRecordJsonEncode(benchmark::State& state) {
+  SaveWorld world(false);
+  const User record = platform::Json::FromJson<User>(world.prefs->GetString(UserController::CurrentUserKey)).value;
+  for (auto _ : state) benchmark::DoNotOptimize(platform::Json::ToJson(record));
+}
+BENCHMARK(BM_ProfileRecordJsonEncode);
 
 // Encode + hash + two store writes, no flush.
 void BM_ProfileSaveCurrentUserStore(benchmark::State& state) {

@@ -123,10 +123,15 @@ void App::PumpWindowEvents(bool& quit) {
           quit = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          _focused = true;
           _runtime->applicationFocusChanged.Raise(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          _focused = false;
           _runtime->applicationFocusChanged.Raise(false);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          _exposed = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -207,7 +212,15 @@ bool App::WriteScreenshot() {
   if (target.ok()) {
     SceneRenderer painter(target.renderer(), *_fonts);
     painter.Render(*_runtime, target.width(), target.height());
-    error = target.SavePng(*_options.screenshot);
+    if (sw == _pixelWidth && sh == _pixelHeight) {
+      error = target.SavePng(*_options.screenshot);
+    } else {
+      // A lower render resolution is shown stretched over the window; so is the picture.
+      OffscreenTarget shown(_pixelWidth, _pixelHeight);
+      error = shown.error();
+      if (shown.ok()) error = shown.CopyStretched(target);
+      if (error.empty()) error = shown.SavePng(*_options.screenshot);
+    }
   }
   if (!error.empty()) {
     Say("screenshot failed: " + error);
@@ -277,6 +290,16 @@ int App::Run() {
     if (!headless) PumpWindowEvents(quit);
     if (g_stopSignal) quit = true;
     if (quit) break;
+    if (!headless && !_focused && !_runtime->Get<platform::Input>().runInBackground()) {
+      // The game does not run in the background: no frames until the window has the focus
+      // again, only a repaint when the desktop asks for one.
+      if (_exposed) RenderWindow();
+      _exposed = false;
+      SDL_WaitEventTimeout(nullptr, 100);
+      _pacer.Restart();
+      continue;
+    }
+    _exposed = false;
 
     FeedInput();
     _runtime->Frame(raw);

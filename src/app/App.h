@@ -71,6 +71,9 @@ class App {
   bool _videoStarted = false;
   bool _textInputOn = false;
   bool _keepAwake = false;
+  // Until the window says otherwise it counts as focused (some desktops never report it).
+  bool _focused = true;
+  bool _exposed = false;
   int _pixelWidth = 0;
   int _pixelHeight = 0;
   bool _screenshotTaken = false;

@@ -8,6 +8,7 @@
 #include "platform/device/desktop/FileNotifications.h"
 #include "platform/device/desktop/FileRemoteSettings.h"
 #include "platform/device/desktop/InterfaceConnectivity.h"
+#include "platform/device/desktop/JsonLinesAnalyticsSink.h"
 #include "platform/device/desktop/LocalFacebook.h"
 #include "platform/device/desktop/RumbleHaptics.h"
 #include "platform/device/desktop/SdlUrlOpener.h"
@@ -15,6 +16,7 @@
 #include "platform/io/CredentialStore.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
+#include "services/AnalyticsSinks.h"
 
 namespace orvane::app {
 
@@ -74,6 +76,17 @@ void DesktopServices::Install() {
   }
   _runtime.Set<IFacebook>(std::make_unique<desktop::LocalFacebook>(
       _paths.dataDir, s.GetString("FacebookUserId"), s.GetString("FacebookUserName"), _runtime.mainThread(), log));
+
+  // Each telemetry destination writes its own tagged lines into analytics.jsonl.
+  auto sinks = std::make_unique<AnalyticsSinks>();
+  auto sink = [&](const char* name) {
+    return std::make_unique<desktop::JsonLinesAnalyticsSink>(_paths.dataDir, name, _runtime.mainThread(), log);
+  };
+  sinks->AnalyticsSdk = sink("analytics-sdk");
+  sinks->ProgressionSdk = sink("progression-sdk");
+  sinks->RuntimeAnalytics = sink("runtime-analytics");
+  sinks->CrashLog = sink("crash-report");
+  _runtime.Set<AnalyticsSinks>(std::move(sinks));
 }
 
 void DesktopServices::Poll(double realSeconds) {

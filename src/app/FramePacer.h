@@ -12,6 +12,8 @@ class FramePacer {
 
   // Wall seconds since the previous call; 0 on the first (the runtime's first frame has no dt).
   double BeginFrame();
+  // After a pause: the next frame measures from now (a delta of 0) instead of the whole pause.
+  void Restart() { _started = false; }
   // Sleeps until the next frame is due; targetFps <= 0 means no pacing.
   void WaitForNextFrame(int targetFps);
 

@@ -26,16 +26,32 @@ OffscreenTarget::~OffscreenTarget() {
   if (_surface) SDL_FreeSurface(_surface);
 }
 
+void OffscreenTarget::Finish() const {
+  // Drawing may still be queued in the renderer; the pixels are read straight from the surface.
+  if (_renderer) SDL_RenderFlush(_renderer);
+}
+
 std::string OffscreenTarget::SavePng(const std::filesystem::path& file) const {
   if (!_surface) return _error;
+  Finish();
   if (IMG_SavePNG(_surface, file.c_str()) != 0) {
     return "cannot write " + file.string() + ": " + IMG_GetError();
   }
   return {};
 }
 
+std::string OffscreenTarget::CopyStretched(const OffscreenTarget& source) {
+  if (!_surface || !source._surface) return "no picture to copy";
+  source.Finish();
+  if (SDL_SoftStretchLinear(source._surface, nullptr, _surface, nullptr) != 0) {
+    return std::string("cannot scale the picture: ") + SDL_GetError();
+  }
+  return {};
+}
+
 unsigned OffscreenTarget::PixelRgba(int x, int y) const {
   if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+  Finish();
   SDL_LockSurface(_surface);
   const auto* row = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
   const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];

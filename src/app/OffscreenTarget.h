@@ -26,10 +26,14 @@ class OffscreenTarget {
 
   // Writes the picture as PNG. Empty on success, else why it failed.
   std::string SavePng(const std::filesystem::path& file) const;
+  // Fills this picture with another, scaled to fit (bilinear). Empty on success.
+  std::string CopyStretched(const OffscreenTarget& source);
   // RGBA of one pixel, (0,0) top-left; for checks and tests.
   unsigned PixelRgba(int x, int y) const;
 
  private:
+  void Finish() const;
+
   int _width;
   int _height;
   SDL_Surface* _surface = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/FontCache.h"
 
@@ -167,7 +168,7 @@ void TextPainter::DrawInBox(const std::string& text, const Style& style, const B
   const SDL_FPoint uy = h > 0
                             ? SDL_FPoint{(box.bottomLeft.x - box.topLeft.x) / h, (box.bottomLeft.y - box.topLeft.y) / h}
                             : SDL_FPoint{0, 1};
-  const double angle = std::atan2(ux.y, ux.x) * 180.0 / M_PI;
+  const double angle = std::atan2(ux.y, ux.x) * 180.0 / std::numbers::pi;
 
   const int size = ChooseSize(text, style, w, h);
   TTF_Font* font = _fonts.Get(size, style.bold);

@@ -149,12 +149,21 @@ void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHei
 }
 
 void WorldPainter::DrawSky(const platform::RenderSettings& settings, const SDL_FRect& a) {
+  // Bands of plain colour, no more than one colour step apart: looks the same as a shaded
+  // gradient and fills far faster in the software renderer.
   const SDL_Color top = TriangleBatch::ToSdl(settings.skyTopColor().WithAlpha(1));
   const SDL_Color bottom = TriangleBatch::ToSdl(settings.skyBottomColor().WithAlpha(1));
-  _batch.Triangle({a.x, a.y}, {a.x + a.w, a.y}, {a.x + a.w, a.y + a.h}, top, top, bottom);
-  _batch.Triangle({a.x, a.y}, {a.x + a.w, a.y + a.h}, {a.x, a.y + a.h}, top, bottom, bottom);
+  const int steps = std::max({std::abs(top.r - bottom.r), std::abs(top.g - bottom.g), std::abs(top.b - bottom.b), 1});
+  const int bands = std::clamp(std::min(steps * 2, static_cast<int>(std::ceil(a.h))), 1, 512);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  _batch.Flush(_renderer);
+  for (int i = 0; i < bands; ++i) {
+    const float y0 = a.y + a.h * static_cast<float>(i) / static_cast<float>(bands);
+    const float y1 = a.y + a.h * static_cast<float>(i + 1) / static_cast<float>(bands);
+    const SDL_Color c = Lerp(top, bottom, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands));
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    const SDL_FRect band{a.x, std::floor(y0), a.w, std::ceil(y1) - std::floor(y0)};
+    SDL_RenderFillRectF(_renderer, &band);
+  }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -194,7 +203,9 @@ void WorldPainter::DrawCamera(platform::Runtime& runtime, platform::Camera& came
     case platform::CameraClearFlags::SolidColor: {
       const SDL_Color c = TriangleBatch::ToSdl(camera.backgroundColor().WithAlpha(1));
       SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_RenderFillRectF(_renderer, &view.area);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
       break;
     }
     default:
@@ -259,6 +270,25 @@ void WorldPainter::AddPolygon(const View& view, const std::vector<Vector3>& poin
   if (allLeft || allRight || allAbove || allBelow || allFar) return;
   depth /= static_cast<float>(poly.size());
 
+  // Grow each piece by a little over half a pixel: neighbouring pieces of one face then overlap
+  // instead of leaving hairline cracks (the rasterizer is not watertight, and cut faces have
+  // T-junctions).
+  SDL_FPoint mid{0, 0};
+  for (const SDL_FPoint& p : screen) {
+    mid.x += p.x;
+    mid.y += p.y;
+  }
+  mid.x /= static_cast<float>(screen.size());
+  mid.y /= static_cast<float>(screen.size());
+  for (SDL_FPoint& p : screen) {
+    const float dx = p.x - mid.x, dy = p.y - mid.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len > 1e-3f) {
+      p.x += dx / len * CrackCover;
+      p.y += dy / len * CrackCover;
+    }
+  }
+
   const auto first = static_cast<std::uint32_t>(_vertices.size());
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
     _vertices.push_back(SDL_Vertex{screen[0], cols[0], {0, 0}});
@@ -270,18 +300,15 @@ void WorldPainter::AddPolygon(const View& view, const std::vector<Vector3>& poin
 }
 
 const std::vector<MeshSubdivider::Triangle>& WorldPainter::Subdivided(const platform::ShapeRenderer& shape,
-                                                                      float edge) {
+                                                                      float worldScale) {
   CachedMesh& cached = _meshes[&shape];
+  cached.seen = _frame;
   const std::uint64_t instance = shape.gameObject().instanceId();
-  // Rebuild on a new shape, or when the scale changed the cut length by more than half.
-  const bool stale = cached.instance != instance || cached.version != shape.shapeVersion() ||
-                     cached.edge <= 0 || edge < cached.edge * 0.5f || edge > cached.edge * 2.0f;
-  if (stale) {
+  if (cached.instance != instance || cached.version != shape.shapeVersion()) {
     const platform::Mesh& mesh = shape.mesh();
     cached.instance = instance;
     cached.version = shape.shapeVersion();
-    cached.edge = edge;
-    cached.triangles = MeshSubdivider::Subdivide(mesh, edge);
+    cached.edge = 0;
     Vector3 lo(0), hi(0);
     if (!mesh.vertices.empty()) {
       lo = hi = mesh.vertices.front();
@@ -293,7 +320,14 @@ const std::vector<MeshSubdivider::Triangle>& WorldPainter::Subdivided(const plat
     cached.centre = (lo + hi) * 0.5f;
     cached.radius = glm::length(hi - lo) * 0.5f;
   }
-  cached.seen = _frame;
+  // Small solids (a car, its wheels) are cut finer: they sit close to and inside each other.
+  const float worldEdge = std::clamp(cached.radius * worldScale * 0.25f, MinEdgeForSorting, MaxEdgeForSorting);
+  const float edge = worldEdge / worldScale;
+  // Rebuild when the scale changed the cut length by more than half.
+  if (cached.edge <= 0 || edge < cached.edge * 0.5f || edge > cached.edge * 2.0f) {
+    cached.edge = edge;
+    cached.triangles = MeshSubdivider::Subdivide(shape.mesh(), edge);
+  }
   return cached.triangles;
 }
 
@@ -305,7 +339,7 @@ void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view,
     const Vector3 scale = t.lossyScale();
     const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     if (maxScale <= 0) continue;
-    const auto& triangles = Subdivided(*shape, MaxEdgeForSorting / maxScale);
+    const auto& triangles = Subdivided(*shape, maxScale);
     if (triangles.empty()) continue;
     const glm::mat4 model = t.localToWorldMatrix();
     const CachedMesh& cached = _meshes[shape];
@@ -333,14 +367,16 @@ void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view,
       } else if (glm::dot(normal, view.eye - centre) <= 0) {
         continue;
       }
-      Color color = surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
-      color = Fogged(settings, color, glm::length(centre - view.eye), surface.unlit);
-      const SDL_Color sdl = TriangleBatch::ToSdl(color);
-      if (sdl.a == 0) continue;
+      const Color color =
+          surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
+      if (!(color.a > 0)) continue;
       points[0] = Transform(view.view, a);
       points[1] = Transform(view.view, b);
       points[2] = Transform(view.view, c);
-      colors[0] = colors[1] = colors[2] = sdl;
+      // Fog per corner, so it runs smoothly across the pieces of a long face.
+      for (int i = 0; i < 3; ++i) {
+        colors[i] = TriangleBatch::ToSdl(Fogged(settings, color, glm::length(points[i]), surface.unlit));
+      }
       AddPolygon(view, points, colors, order);
     }
   }
@@ -478,8 +514,18 @@ void WorldPainter::Emit() {
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
+  // Opaque runs are drawn without blending: the same picture, and much less work for the
+  // software renderer.
+  bool blending = true;
+  auto setBlending = [&](bool on) {
+    if (on == blending) return;
+    _batch.Flush(_renderer);
+    blending = on;
+    SDL_SetRenderDrawBlendMode(_renderer, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  };
   for (const Item& item : _items) {
     if (item.count == 0) {
+      setBlending(true);
       _batch.Flush(_renderer);
       const Label& label = _labels[item.first];
       TextPainter::Style style;
@@ -489,6 +535,9 @@ void WorldPainter::Emit() {
       _text.DrawAt(label.text, style, label.at, label.color);
       continue;
     }
+    bool opaque = true;
+    for (std::uint32_t i = 0; i < item.count && opaque; ++i) opaque = _vertices[item.first + i].color.a == 255;
+    setBlending(!opaque);
     for (std::uint32_t i = 0; i < item.count; ++i) {
       const SDL_Vertex& v = _vertices[item.first + i];
       _batch.Vertex(v.position, v.color, v.tex_coord);
@@ -497,6 +546,7 @@ void WorldPainter::Emit() {
     if (_batch.size() > 60000) _batch.Flush(_renderer);
   }
   _batch.Flush(_renderer);
+  setBlending(true);
 }
 
 }  // namespace orvane::app

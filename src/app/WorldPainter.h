@@ -31,6 +31,9 @@ class WorldPainter {
  public:
   // Longest triangle edge, in world units, before it is cut for sorting.
   static constexpr float MaxEdgeForSorting = 1.0f;
+  static constexpr float MinEdgeForSorting = 0.08f;
+  // Pixels every piece is grown by so cut faces show no cracks.
+  static constexpr float CrackCover = 0.6f;
 
   WorldPainter(SDL_Renderer* renderer, TextPainter& text);
   void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
@@ -84,7 +87,7 @@ class WorldPainter {
   // Clips a view-space polygon at the near plane, projects it and queues it as one item.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
                   const std::vector<SDL_Color>& colors, int order);
-  const std::vector<MeshSubdivider::Triangle>& Subdivided(const platform::ShapeRenderer& shape, float edge);
+  const std::vector<MeshSubdivider::Triangle>& Subdivided(const platform::ShapeRenderer& shape, float worldScale);
   void Emit();
 
   SDL_Renderer* _renderer;

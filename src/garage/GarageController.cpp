@@ -31,9 +31,9 @@ ConfigController* GarageController::Config() {
 
 const CarTemplate* GarageController::GetCarFromId(int carId) const {
   if (CarList.empty()) return nullptr;
-  for (const CarTemplate& car : CarList) {
-    if (car.CarId == carId) return &car;
-  }
+  auto match =
+      std::find_if(CarList.begin(), CarList.end(), [carId](const CarTemplate& car) { return car.CarId == carId; });
+  if (match != CarList.end()) return &*match;
   if (carId > static_cast<int>(CarList.size()) - 1) return &CarList.back();
   return &CarList.front();
 }
@@ -42,10 +42,8 @@ CarConfigDTO GarageController::GetCarConfig(int id) {
   ConfigController* config = Config();
   if (config == nullptr || config->CarConfigList().empty()) return CarConfigDTO{};
   const std::vector<CarConfigDTO>& list = config->CarConfigList();
-  for (const CarConfigDTO& entry : list) {
-    if (entry.id == id) return entry;
-  }
-  return list.back();
+  auto match = std::find_if(list.begin(), list.end(), [id](const CarConfigDTO& entry) { return entry.id == id; });
+  return match != list.end() ? *match : list.back();
 }
 
 int GarageController::GetCarPrice(int carID) { return GetCarConfig(carID).price; }

@@ -30,15 +30,33 @@ constexpr float BoostStorageTable[] = {1.0f,  1.21f, 1.42f, 1.63f, 1.84f, 2.05f,
 
 // id, price, speed, acceleration, boost force, boost storage.
 constexpr CarConfigDTO CarTable[] = {
-    {0, 0, 6, 6, 1, 1},           {1, 1000, 6, 6, 2, 1},        {2, 2500, 6, 6, 3, 2},
-    {3, 5000, 6, 6, 3, 4},        {4, 5000, 6, 6, 4, 4},        {5, 5000, 6, 6, 6, 5},
-    {6, 10000, 6, 6, 8, 6},       {7, 10000, 6, 6, 12, 8},      {8, 15000, 6, 6, 11, 10},
-    {9, 15000, 6, 6, 10, 10},     {10, 15000, 6, 6, 12, 10},    {11, 20000, 6, 6, 12, 11},
-    {12, 25000, 6, 6, 13, 12},    {13, 30000, 6, 6, 13, 13},    {14, 40000, 6, 6, 14, 15},
-    {15, 50000, 6, 6, 15, 15},    {16, 75000, 6, 6, 17, 16},    {17, 100000, 6, 6, 17, 18},
-    {18, 150000, 19, 17, 19, 18}, {19, 200000, 20, 19, 18, 18}, {20, 250000, 20, 19, 19, 19},
-    {21, 300000, 20, 20, 20, 20}, {22, 400000, 21, 21, 21, 20}, {23, 500000, 21, 22, 22, 21},
-    {24, 750000, 22, 22, 23, 22}, {25, 1000000, 23, 23, 23, 23}, {26, 1500000, 24, 23, 24, 24},
+    {0, 0, 6, 6, 1, 1},
+    {1, 1000, 6, 6, 2, 1},
+    {2, 2500, 6, 6, 3, 2},
+    {3, 5000, 6, 6, 3, 4},
+    {4, 5000, 6, 6, 4, 4},
+    {5, 5000, 6, 6, 6, 5},
+    {6, 10000, 6, 6, 8, 6},
+    {7, 10000, 6, 6, 12, 8},
+    {8, 15000, 6, 6, 11, 10},
+    {9, 15000, 6, 6, 10, 10},
+    {10, 15000, 6, 6, 12, 10},
+    {11, 20000, 6, 6, 12, 11},
+    {12, 25000, 6, 6, 13, 12},
+    {13, 30000, 6, 6, 13, 13},
+    {14, 40000, 6, 6, 14, 15},
+    {15, 50000, 6, 6, 15, 15},
+    {16, 75000, 6, 6, 17, 16},
+    {17, 100000, 6, 6, 17, 18},
+    {18, 150000, 19, 17, 19, 18},
+    {19, 200000, 20, 19, 18, 18},
+    {20, 250000, 20, 19, 19, 19},
+    {21, 300000, 20, 20, 20, 20},
+    {22, 400000, 21, 21, 21, 20},
+    {23, 500000, 21, 22, 22, 21},
+    {24, 750000, 22, 22, 23, 22},
+    {25, 1000000, 23, 23, 23, 23},
+    {26, 1500000, 24, 23, 24, 24},
     {27, 2000000, 24, 24, 24, 24},
 };
 
@@ -62,7 +80,7 @@ void ConfigController::Init() {
   _timeout = 15;
   _abTestValue = 1;
   _connectionTimeout = 10;
-  platform::PreferenceStore& prefs = Prefs();
+  const platform::PreferenceStore& prefs = Prefs();
   if (prefs.HasKey(AbTestValueKey)) _abTestValue = prefs.GetInt(AbTestValueKey, _abTestValue);
 
   SetDeviceSegment();
@@ -141,7 +159,10 @@ void ConfigController::SubscribeRemote() {
     runtime().log().Warning("ConfigController: no remote-settings service; the built-in values stay");
     return;
   }
-  _remoteToken = _remoteSettings->OnUpdated().Add([this] { HandleRemoteUpdate(); });
+  // The service outlives the hub; a weak handle keeps a late notification harmless.
+  _remoteToken = _remoteSettings->OnUpdated().Add([self = RefAs<ConfigController>()] {
+    if (ConfigController* config = self.Get()) config->HandleRemoteUpdate();
+  });
 }
 
 void ConfigController::UnsubscribeRemote() {

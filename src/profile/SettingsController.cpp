@@ -21,7 +21,7 @@ void SettingsController::Start() {
 }
 
 void SettingsController::LoadSettings() {
-  platform::PreferenceStore& prefs = Prefs();
+  const platform::PreferenceStore& prefs = Prefs();
   _settings = TamselSettings{};
   if (!prefs.HasKey(SettingsKey)) return;
 
@@ -29,7 +29,8 @@ void SettingsController::LoadSettings() {
   if (!prefs.HasKey(SettingsHashKey)) {
     platform::IoResult<std::string> plain = EncryptionHelper::Decrypt(text);
     if (!plain.ok()) {
-      runtime().log().Warning("SettingsController: legacy settings unreadable (" + plain.error + "); using new settings");
+      runtime().log().Warning("SettingsController: legacy settings unreadable (" + plain.error +
+                              "); using new settings");
       return;
     }
     text = std::move(plain.value);

@@ -49,8 +49,8 @@ struct User {
   ORVANE_RECORD(UserId, Password, NickName, Token, Trophy, MaxReachedTrophy, Gold, InGame, WinSequence,
                 RegisterTimestamp, Country, LastPlayedLevel, SessionCount, IsAdsRemoved, Speed, Acceleration,
                 BoostStorage, BoostForce, IsPasswordNew, IsFbLoggedIn, SelectedCarId, IsGdprAccepted, CarInventory,
-                DailyGoldLimitTimestamp, DailyReceivedGold, LastJoinedTournamentId, LastJoinedTournamentGroupId,
-                Level, InterstitialWatchCount, RewardedWatchCount, KeysCount, FogDensityStatus)
+                DailyGoldLimitTimestamp, DailyReceivedGold, LastJoinedTournamentId, LastJoinedTournamentGroupId, Level,
+                InterstitialWatchCount, RewardedWatchCount, KeysCount, FogDensityStatus)
 };
 
 }  // namespace orvane

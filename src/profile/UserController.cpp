@@ -41,7 +41,7 @@ void UserController::InitUser(const std::function<void(bool)>& callback) {
 }
 
 void UserController::GetUserFromLocalData() {
-  platform::PreferenceStore& prefs = Prefs();
+  const platform::PreferenceStore& prefs = Prefs();
   platform::Log& log = runtime().log();
   if (!prefs.HasKey(CurrentUserKey)) {
     log.Debug("There is no user in local data.");

@@ -95,8 +95,9 @@ class UserController : public platform::Component {
   void StorePassword(const std::string& password);
 
   User _currentUser;
-  NetworkController* _networkController = nullptr;
-  ConfigController* _configController = nullptr;
+  // Taken in InitUser; nothing here calls them yet.
+  [[maybe_unused]] NetworkController* _networkController = nullptr;
+  [[maybe_unused]] ConfigController* _configController = nullptr;
 };
 
 }  // namespace orvane

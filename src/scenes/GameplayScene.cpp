@@ -1,14 +1,223 @@
 #include "scenes/GameplayScene.h"
 
+#include <memory>
+#include <vector>
+
+#include "boot/ControllerManager.h"
 #include "boot/GamePlaySceneController.h"
+#include "garage/GarageController.h"
+#include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "race/CameraController.h"
+#include "race/CameraRig.h"
+#include "race/ColorController.h"
+#include "race/GameplayController.h"
+#include "race/GameplayUI.h"
+#include "race/InputController.h"
+#include "race/LevelController.h"
+#include "race/LevelLoader.h"
+#include "race/Minimap.h"
+#include "scenes/CarTemplates.h"
+#include "scenes/UiFactory.h"
+#include "ui/menus/EndGamePage.h"
+#include "ui/menus/MenuUI.h"
 
 namespace orvane {
 
 using namespace platform;
 
-void BuildGameplayScene(Runtime& runtime, Scene&) {
-  runtime.CreateObject("GamePlaySceneController")->AddComponent<GamePlaySceneController>();
+namespace {
+
+constexpr Vector2 kReference{1440.0f, 2560.0f};
+// Every level starts its road under this point (docs/levels.md).
+constexpr Vector3 kCarStart{0.0f, 1.0f, 0.0f};
+
+ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane) {
+  ColorGroup group;
+  group.gradientSprite = Sprite{sky, 4, 256};
+  group.skyTopColor = top;
+  group.skyBottomColor = bottom;
+  group.roadColor = road;
+  group.roadEmission = emission;
+  group.planeColor = plane;
+  return group;
+}
+
+std::vector<ColorGroup> ColorGroups() {
+  return {
+      Palette("SkyGradientDay", Color::Rgb(84, 156, 232), Color::Rgb(206, 232, 250), Color::Rgb(72, 78, 98),
+              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236)),
+      Palette("SkyGradientSunset", Color::Rgb(246, 128, 92), Color::Rgb(255, 214, 156), Color::Rgb(98, 62, 82),
+              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150)),
+      Palette("SkyGradientMint", Color::Rgb(58, 186, 168), Color::Rgb(192, 242, 222), Color::Rgb(40, 92, 92),
+              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200)),
+      Palette("SkyGradientDusk", Color::Rgb(44, 44, 104), Color::Rgb(124, 94, 172), Color::Rgb(62, 52, 104),
+              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152)),
+  };
+}
+
+// The garage lists the game's cars; fill it when the hub came up without them.
+void EnsureCarList() {
+  ControllerManager* hub = ControllerManager::Instance;
+  if (hub == nullptr || hub->GarageController == nullptr) return;
+  if (hub->GarageController->CarList.empty()) hub->GarageController->CarList = CarTemplates::CarList();
+}
+
+ColorController& BuildEnvironment(Runtime& runtime) {
+  GameObject* environment = runtime.CreateObject("Environment");
+  auto& colors = environment->AddComponent<ColorController>();
+  colors.ColorGroupsAb = ColorGroups();
+  colors.RoadMaterial = Material::Create(Color::Rgb(72, 78, 98), "Road");
+  colors.SkyboxMaterial = Material::Create(Color::White(), "Sky");
+  colors.SkyboxMaterial->SetUnlit(true);
+  colors.PlaneMaterial = Material::Create(colors.ColorGroupsAb.front().planeColor, "Plane");
+
+  // The ground plane far below the track; the fog shares its colour, so the distance melts into it.
+  GameObject* plane = runtime.CreateObject("Plane", environment);
+  plane->transform().SetPosition(Vector3(900.0f, -12.0f, 120.0f));
+  auto& shape = plane->AddComponent<ShapeRenderer>();
+  shape.SetBox(Vector3(2400.0f, 0.5f, 300.0f));
+  shape.SetMaterial(colors.PlaneMaterial);
+  return colors;
+}
+
+CameraController& BuildCamera(Runtime& runtime, bool development) {
+  GameObject* cameraObject = runtime.CreateObject("MainCamera");
+  cameraObject->SetTag(Camera::MainCameraTag);
+  cameraObject->transform().SetPosition(CameraController::MenuPosition);
+  cameraObject->transform().SetRotation(Rotation::Euler(CameraController::GameplayEuler));
+  auto& camera = cameraObject->AddComponent<Camera>();
+  camera.SetFieldOfView(CameraController::DefaultFieldOfView);
+
+  GameObject* listener = runtime.CreateObject("AudioListener");
+  GameObject* rigObject = runtime.CreateObject("GameplayCamera");
+  auto& rig = rigObject->AddComponent<CameraRig>();
+  rig.OutputCamera = &camera;
+
+  auto& controller = cameraObject->AddComponent<CameraController>();
+  controller.MainCamera = &camera;
+  controller.AudioListener = &listener->transform();
+  controller.IsGameplayDevelopment = development;
+  controller.GameplayCamera = rigObject;
+  controller.Rig = &rig;
+  return controller;
+}
+
+GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
+  GameObject& canvas = UiFactory::Canvas(runtime, "GameplayCanvas", nullptr, 5, kReference, 0.0f);
+  auto& ui = canvas.AddComponent<GameplayUI>();
+
+  RectTransform& bar =
+      UiFactory::Rect(runtime, "Minimap", canvas, UiRect::Anchored({0.5f, 1.0f}, {0.5f, 0.5f}, {0, -300}, {900, 44}));
+  bar.gameObject().AddComponent<CanvasGroup>();
+  auto& minimap = bar.gameObject().AddComponent<Minimap>();
+  minimap.GameplayController = &flow;
+  UiFactory::Image(runtime, "Track", bar.gameObject(), UiRect::Stretch(), Color::Rgb(255, 255, 255, 150));
+  Image& pointer = UiFactory::Image(runtime, "MyCarPointer", bar.gameObject(),
+                                    UiRect::Anchored({0.0f, 0.5f}, {0.5f, 0.5f}, {Minimap::PointerStartX, 0}, {64, 64}),
+                                    Color::Rgb(255, 196, 38));
+  minimap.MyCarPointer = &pointer.rectTransform();
+
+  Image& current = UiFactory::Image(runtime, "CurrentLevel", bar.gameObject(),
+                                    UiRect::Anchored({0.0f, 0.5f}, {0.5f, 0.5f}, {-40, 0}, {120, 120}),
+                                    Color::Rgb(255, 196, 38));
+  ui.CurrentLevelText = &UiFactory::Text(runtime, "CurrentLevelText", current.gameObject(), UiRect::Stretch(), "1",
+                                         56, Color::White(), TextAnchor::MiddleCenter, true);
+  Image& next = UiFactory::Image(runtime, "NextLevel", bar.gameObject(),
+                                 UiRect::Anchored({1.0f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {120, 120}),
+                                 Color::Rgb(120, 130, 150));
+  ui.NextLevelText = &UiFactory::Text(runtime, "NextLevelText", next.gameObject(), UiRect::Stretch(), "2", 56,
+                                      Color::White(), TextAnchor::MiddleCenter, true);
+  ui.Minimap = &minimap;
+  // The bar exists only during a race.
+  bar.gameObject().SetActive(false);
+  return ui;
+}
+
+MenuUI& BuildMenu(Runtime& runtime, GameplayController& flow) {
+  GameObject& canvas = UiFactory::Canvas(runtime, "MenuCanvas", nullptr, 10, kReference, 0.0f);
+  auto& menu = canvas.AddComponent<MenuUI>();
+  RectTransform& overlay = UiFactory::Rect(runtime, "TapToPlay", canvas, UiRect::Stretch());
+  Button& tap = UiFactory::Button(runtime, "TapToPlayButton", overlay.gameObject(), UiRect::Stretch(), Color::Clear());
+  UiFactory::Text(runtime, "TapToPlayText", overlay.gameObject(),
+                  UiRect::Anchored({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 640}, {1200, 140}), "TAP TO PLAY", 96,
+                  Color::White(), TextAnchor::MiddleCenter, true);
+  menu.TapToPlayParent = &overlay.gameObject();
+  menu.TapToPlayButton = &tap;
+  tap.onClick.Add(&flow, &GameplayController::OnTapToPlayClicked);
+  return menu;
+}
+
+EndGamePage& BuildEndPage(Runtime& runtime) {
+  GameObject& canvas = UiFactory::Canvas(runtime, "EndGameCanvas", nullptr, 20, kReference, 0.0f);
+  auto& page = canvas.AddComponent<EndGamePage>();
+  Image& root = UiFactory::Image(runtime, "Page", canvas, UiRect::Stretch(), Color::Rgb(10, 14, 30, 190));
+  page.LevelText = &UiFactory::Text(runtime, "LevelText", root.gameObject(),
+                                    UiRect::Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {1300, 160}), "", 110,
+                                    Color::White(), TextAnchor::MiddleCenter, true);
+  Button& next = UiFactory::Button(runtime, "ContinueButton", root.gameObject(),
+                                   UiRect::Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {640, 170}),
+                                   Color::Rgb(76, 196, 84));
+  UiFactory::Text(runtime, "ContinueText", next.gameObject(), UiRect::Stretch(), "CONTINUE", 72, Color::White(),
+                  TextAnchor::MiddleCenter, true);
+  page.Page = &root.gameObject();
+  page.ContinueButton = &next;
+  root.gameObject().SetActive(false);
+  return page;
+}
+
+void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
+  EnsureCarList();
+
+  auto& settings = runtime.CreateObject("GamePlaySceneController")->AddComponent<GamePlaySceneController>();
+  settings.IsGamePlayDevelopment = options.development;
+  settings.DevelopmentCarId = options.developmentCarId;
+
+  CameraController& camera = BuildCamera(runtime, options.development);
+  ColorController& colors = BuildEnvironment(runtime);
+
+  GameObject* container = runtime.CreateObject("GameplayContainer");
+  GameObject* carStart = runtime.CreateObject("CarStartPosition");
+  carStart->transform().SetPosition(kCarStart);
+
+  auto& input = runtime.CreateObject("InputController")->AddComponent<InputController>();
+  auto& levels = runtime.CreateObject("LevelController")->AddComponent<LevelController>();
+  levels.ColorController = &colors;
+  levels.SetLevelContainer(container);
+
+  if (options.development) {
+    LevelLoadOptions loadOptions;
+    loadOptions.RoadMaterial = colors.RoadMaterial;
+    LevelLoader::Load(runtime, LevelController::ResourcePath(options.developmentLevel), container, loadOptions);
+  }
+
+  auto& flow = runtime.CreateObject("GameplayController")->AddComponent<GameplayController>();
+  settings.GameplayController = &flow;
+  flow.GamePlaySceneController = &settings;
+  flow.CarStartPosition = &carStart->transform();
+  flow.CameraController = &camera;
+  flow.InputController = &input;
+  flow.LevelController = &levels;
+  flow.GameplayContainer = container;
+  flow.GameplayUI = &BuildGameplayUi(runtime, flow);
+  flow.MenuUI = &BuildMenu(runtime, flow);
+  flow.EndGamePage = &BuildEndPage(runtime);
+}
+
+}  // namespace
+
+void BuildGameplayScene(Runtime& runtime, Scene&) { BuildScene(runtime, {}); }
+
+SceneBuilder GameplaySceneBuilder(const GameplaySceneOptions& options) {
+  return [options](Runtime& runtime, Scene&) { BuildScene(runtime, options); };
 }
 
 }  // namespace orvane

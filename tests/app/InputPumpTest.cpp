@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+
 namespace orvane::app {
 namespace {
 
@@ -148,6 +151,57 @@ TEST_F(InputPumpTest, SpaceBarPressesWhereThePointerIs) {
   EXPECT_EQ(Run({{Space(false)}, {MouseMove(30, 20)}, {Space(true)}}), "E.B");
   EXPECT_FLOAT_EQ(last.position.x, 30.0f);
   EXPECT_FLOAT_EQ(last.position.y, 180.0f);
+}
+
+// What game code reads from the Input service, frame by frame, when the pump feeds it.
+TEST(InputPumpToInputTest, GameSeesOneTouchWithTheSamePhases) {
+  platform::Runtime runtime;
+  platform::Input& input = runtime.Get<platform::Input>();
+  InputPump pump;
+  pump.SetWindowSize(100, 200, 100, 200);
+  auto frame = [&](std::vector<SDL_Event> events) {
+    for (const SDL_Event& e : events) pump.Handle(e);
+    pump.Deliver(input);
+    runtime.Frame(1.0 / 60);
+    if (input.touchCount() == 0) return std::string(".");
+    std::string phases;
+    for (const platform::Touch& t : input.touches()) phases += "BMSEC"[static_cast<int>(t.phase)];
+    return phases;
+  };
+  std::string seen;
+  seen += frame({MouseButton(true, 10, 150)});
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(input.mousePosition().x, 10.0f);
+  EXPECT_FLOAT_EQ(input.mousePosition().y, 50.0f);
+  seen += frame({});
+  seen += frame({MouseMove(30, 150)});
+  seen += frame({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+  seen += frame({MouseButton(false, 30, 150)});
+  seen += frame({Space(true), Space(false)});
+  EXPECT_TRUE(input.GetKeyDown(platform::KeyCode::Space));
+  EXPECT_TRUE(input.GetKeyUp(platform::KeyCode::Space));
+  seen += frame({});
+  seen += frame({});
+  EXPECT_EQ(seen, "BSMC.BE.");
+  EXPECT_EQ(input.screenWidth(), 100);
+  EXPECT_EQ(input.screenHeight(), 200);
+}
+
+TEST(InputPumpToInputTest, SpaceTypesInsteadOfDrivingWhileEditingText) {
+  platform::Runtime runtime;
+  platform::Input& input = runtime.Get<platform::Input>();
+  InputPump pump;
+  pump.SetSpaceDrives(false);
+  pump.Handle(Space(true));
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, " 7", sizeof(typed.text.text));
+  pump.Handle(typed);
+  pump.Deliver(input);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_TRUE(input.GetKey(platform::KeyCode::Space));
+  EXPECT_EQ(input.inputString(), " 7");
 }
 
 }  // namespace

@@ -107,12 +107,12 @@ TEST_F(SceneRendererTest, FillsAndGroupAlphaChangeWhatIsDrawn) {
   runtime.Frame(1.0 / 60);
   EXPECT_NE(RenderAndRead(kWidth / 2 - 10, kHeight / 2), Rgba(255, 0, 0));
 
-  // A transparent group hides the square entirely.
+  // A transparent group hides the square entirely: the middle looks like the sky beside it
+  // (the sky is a vertical gradient, so compare along the row).
   image->SetFillAmount(1.0f);
   image->gameObject().AddComponent<CanvasGroup>().SetAlpha(0.0f);
   runtime.Frame(1.0 / 60);
-  const unsigned hidden = RenderAndRead(kWidth / 2, kHeight / 2);
-  EXPECT_EQ(hidden, RenderAndRead(2, 2));
+  EXPECT_EQ(RenderAndRead(kWidth / 2, kHeight / 2), RenderAndRead(2, kHeight / 2));
 }
 
 TEST_F(SceneRendererTest, TextIsDrawnWithTheSystemFont) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <fstream>
+#include <string>
 
 #include "platform/device/desktop/FileRemoteSettings.h"
 #include "profile/ProfileTestWorld.h"
@@ -46,8 +45,8 @@ TEST(ConfigDefaults, CarListArenasAndTablesAreTheBuiltInOnes) {
     EXPECT_EQ(arenas[k].rewardGolds, std::vector<int>{40 + 10 * k});
   }
 
-  for (const auto* table : {&config.SpeedLevelInfos(), &config.AccelerationLevelInfos(),
-                            &config.BoostForceLevelInfos(), &config.BoostStorageLevelInfos()}) {
+  for (const auto* table : {&config.SpeedLevelInfos(), &config.AccelerationLevelInfos(), &config.BoostForceLevelInfos(),
+                            &config.BoostStorageLevelInfos()}) {
     ASSERT_EQ(table->size(), 24u);
     for (std::size_t i = 1; i < table->size(); ++i) EXPECT_GT((*table)[i], (*table)[i - 1]);
   }
@@ -92,6 +91,34 @@ TEST(DeviceSegment, DrawnOnceStoredWithoutFlushAndReadBackLater) {
   world.Launch();
   EXPECT_EQ(world.Config().DeviceUniqueSegment(), 321);
   EXPECT_FALSE(world.Prefs().HasUnsavedChanges());
+}
+
+TEST(DeviceSegment, SegmentEventGoesOutFiveSecondsAfterEveryStart) {
+  ProfileTestWorld world;
+  world.beforeHub = [](platform::PreferenceStore& prefs) { prefs.SetInt("deviceUniqueSegment", 123); };
+  auto segmentEvents = [&] {
+    int count = 0;
+    for (const auto& event : world.Analytics().Events()) {
+      if (event.Name != "segment") continue;
+      ++count;
+      EXPECT_EQ(event.Parameters,
+                (platform::AnalyticsParameters{{"segmentId", platform::AnalyticsValue(std::int64_t{123})}}));
+    }
+    return count;
+  };
+  world.Launch();
+  world.Seconds(4.8);
+  EXPECT_EQ(segmentEvents(), 0);
+  world.Seconds(0.4);
+  EXPECT_EQ(segmentEvents(), 1);
+  world.Seconds(10);
+  EXPECT_EQ(segmentEvents(), 1);
+
+  world.RestartHub();
+  world.Seconds(4.8);
+  EXPECT_EQ(segmentEvents(), 1);
+  world.Seconds(0.4);
+  EXPECT_EQ(segmentEvents(), 2);
 }
 
 TEST(DeviceSegment, FogDensityStatusFollowsTheSegmentModuloSix) {
@@ -190,9 +217,9 @@ TEST(RatingRule, AsksOnlyAfterWinningTheRightLevelsOncePerRunUntilRated) {
     bool expected;
   };
   const Case cases[] = {
-      {7, true, false, false, true},   {15, true, false, false, true},  {22, true, false, false, true},
-      {7, false, false, false, false}, {8, true, false, false, false},  {6, true, false, false, false},
-      {23, true, false, false, false}, {7, true, true, false, false},   {15, true, false, true, false},
+      {7, true, false, false, true},   {15, true, false, false, true}, {22, true, false, false, true},
+      {7, false, false, false, false}, {8, true, false, false, false}, {6, true, false, false, false},
+      {23, true, false, false, false}, {7, true, true, false, false},  {15, true, false, true, false},
       {0, true, false, false, false},
   };
   ProfileTestWorld world;

@@ -25,8 +25,7 @@ std::string LegacyTextWithSpaces(int& goldOut) {
 
 TEST(LegacyRecord, DecryptUndoesTheOldEncryption) {
   const std::string json = R"({"IsAudioMuted":true,"IsVibrateMuted":false,"Name":"Ünï"})";
-  platform::IoResult<std::string> plain =
-      EncryptionHelper::Decrypt(EncryptLegacy(json), LegacyPassword, LegacySalt());
+  platform::IoResult<std::string> plain = EncryptionHelper::Decrypt(EncryptLegacy(json), LegacyPassword, LegacySalt());
   ASSERT_TRUE(plain.ok()) << plain.error;
   EXPECT_EQ(plain.value, json);
 
@@ -102,9 +101,8 @@ TEST(LegacyRecord, UndecodableEntriesGiveANewRecord) {
 TEST(LegacyRecord, OddByteCountIsNotUtf16) {
   platform::Bytes derived = platform::Crypto::Pbkdf2HmacSha1(LegacyPassword, LegacySalt(), 1000, 48).value;
   const std::uint8_t odd[] = {'{', 0, '}'};
-  platform::Bytes cipher = platform::Crypto::Aes256CbcEncrypt(odd, std::span(derived.data(), 32),
-                                                              std::span(derived.data() + 32, 16))
-                               .value;
+  platform::Bytes cipher =
+      platform::Crypto::Aes256CbcEncrypt(odd, std::span(derived.data(), 32), std::span(derived.data() + 32, 16)).value;
   platform::IoResult<std::string> plain =
       EncryptionHelper::Decrypt(platform::Crypto::Base64Encode(cipher), LegacyPassword, LegacySalt());
   EXPECT_FALSE(plain.ok());

@@ -14,8 +14,8 @@
 #include "garage/GarageController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/io/Crypto.h"
 #include "platform/io/CredentialStore.h"
+#include "platform/io/Crypto.h"
 #include "platform/io/Json.h"
 #include "platform/io/MemoryPreferenceBackend.h"
 #include "platform/io/PreferenceStore.h"
@@ -26,6 +26,7 @@
 #include "profile/UserController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
+#include "support/fakes/FakeAnalyticsSink.h"
 #include "support/fakes/FakeRemoteSettings.h"
 
 namespace orvane::profiletest {
@@ -102,6 +103,9 @@ class ProfileTestWorld {
     rt.Set<platform::Settings>(std::move(settings));
     _prefs = &rt.Set<platform::PreferenceStore>(std::make_unique<platform::PreferenceStore>(_backend));
     rt.Set<platform::CredentialStore>(std::make_unique<platform::CredentialStore>(_dir.Path()));
+    auto analytics = std::make_unique<fakes::FakeAnalyticsSink>();
+    _analytics = analytics.get();
+    rt.Set<platform::IAnalyticsSink>(std::move(analytics));
     if (makeRemote) {
       rt.Set<platform::IRemoteSettings>(makeRemote(rt));
     } else {
@@ -147,12 +151,15 @@ class ProfileTestWorld {
     ControllerManager::Instance = nullptr;
     _prefs = nullptr;
     _remote = nullptr;
+    _analytics = nullptr;
     _hub = nullptr;
   }
 
   platform::Runtime& Runtime() { return *_runtime; }
   platform::PreferenceStore& Prefs() { return *_prefs; }
   fakes::FakeRemoteSettings& Remote() { return *_remote; }
+  // Where the analytics controller's events land.
+  fakes::FakeAnalyticsSink& Analytics() { return *_analytics; }
   ControllerManager& Hub() { return *_hub; }
   UserController& User() { return *_hub->UserController; }
   ConfigController& Config() { return *_hub->ConfigController; }
@@ -204,7 +211,8 @@ class ProfileTestWorld {
     _hub->SettingsController = &object->AddComponent<SettingsController>();
     _hub->GarageController = &object->AddComponent<GarageController>();
     for (int id = 0; id < 28; ++id) {
-      _hub->GarageController->CarList.push_back(CarTemplate{id, "Car " + std::to_string(id), "car" + std::to_string(id), {}});
+      _hub->GarageController->CarList.push_back(
+          CarTemplate{id, "Car " + std::to_string(id), "car" + std::to_string(id), {}});
     }
   }
 
@@ -213,6 +221,7 @@ class ProfileTestWorld {
   std::unique_ptr<platform::Runtime> _runtime;
   platform::PreferenceStore* _prefs = nullptr;
   fakes::FakeRemoteSettings* _remote = nullptr;
+  fakes::FakeAnalyticsSink* _analytics = nullptr;
   ControllerManager* _hub = nullptr;
 };
 

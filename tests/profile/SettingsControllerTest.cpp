@@ -50,8 +50,7 @@ TEST(SettingsController, StoredEntriesAreReadAndTheSoundSwitchApplied) {
   const Case cases[] = {
       {"plain with marker", R"({"IsAudioMuted":true,"IsVibrateMuted":true})", "null", true, true},
       {"plain with any companion", R"({"IsAudioMuted":true})", "f00d", true, false},
-      {"legacy encrypted", EncryptLegacy(R"({"IsAudioMuted":true,"IsVibrateMuted":false})"), std::nullopt, true,
-       false},
+      {"legacy encrypted", EncryptLegacy(R"({"IsAudioMuted":true,"IsVibrateMuted":false})"), std::nullopt, true, false},
       {"corrupt plain", "{\"IsAudioMuted\":tru", "null", false, false},
       {"wrong member type", R"({"IsAudioMuted":1})", "null", false, false},
       {"corrupt legacy", "@@not base64@@", std::nullopt, false, false},

@@ -91,11 +91,13 @@ TEST_F(UserBoot, TamperedEntriesGiveANewRecord) {
   };
   const Case cases[] = {
       {"nothing changed", nullptr},
-      {"one character of the text", [](std::string& json, std::string&) {
+      {"one character of the text",
+       [](std::string& json, std::string&) {
          auto at = json.find("\"Gold\":777");
          json[at + 7] = '8';
        }},
-      {"hash in upper case", [](std::string&, std::string& hash) {
+      {"hash in upper case",
+       [](std::string&, std::string& hash) {
          std::transform(hash.begin(), hash.end(), hash.begin(), [](unsigned char c) { return std::toupper(c); });
        }},
       {"hash of another save", [](std::string&, std::string& hash) { hash = RecordHash(NewRecordText); }},

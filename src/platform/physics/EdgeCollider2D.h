@@ -27,6 +27,7 @@ class EdgeCollider2D : public Collider2D {
  private:
   std::vector<Vector2> _points;
   bool _loop = false;
+  mutable bool _reported = false;
 };
 
 }  // namespace orvane::platform

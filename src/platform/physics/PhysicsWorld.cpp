@@ -79,7 +79,10 @@ std::vector<Vector2> WeldChain(const std::vector<Vector2>& points, bool loop) {
   std::vector<Vector2> out;
   for (const Vector2& p : points) {
     if (!out.empty() && glm::distance(out.back(), p) <= minDistance) {
-      if (&p == &points.back() && out.size() > 1) out.back() = p;  // keep the true end point
+      if (&p == &points.back() && out.size() > 1) {
+        out.back() = p;  // keep the true end point
+        if (glm::distance(out[out.size() - 2], p) <= minDistance) out.pop_back();
+      }
       continue;
     }
     out.push_back(p);

@@ -24,6 +24,7 @@ class Rigidbody2D;
 // FixedUpdates. Around each step it syncs bodies that code moved through their transforms, applies
 // move-to targets, writes body poses back to the transforms, then delivers the step's contact and
 // trigger callbacks. Reach it with runtime.Get<PhysicsWorld>(); the components register themselves.
+// Units are metres, kilograms and seconds; keep moving bodies between 0.1 and 10 m across.
 class PhysicsWorld : public FrameSystem {
  public:
   explicit PhysicsWorld(Runtime& runtime);

@@ -1,13 +1,14 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PolygonDecomposer.h"
 
 namespace orvane::platform {
 
-PolygonCollider2D::PolygonCollider2D() {
-  _points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+PolygonCollider2D::PolygonCollider2D() : _points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}} {
   Decompose();
 }
 
@@ -21,6 +22,7 @@ void PolygonCollider2D::Decompose() {
   _pieces.clear();
   _error.clear();
   _usedHull = false;
+  _reported = false;
   if (_points.size() < 3) {
     _error = "needs at least 3 points, got " + std::to_string(_points.size());
     return;
@@ -33,11 +35,12 @@ void PolygonCollider2D::Decompose() {
 
 void PolygonCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
   const std::string who = "PolygonCollider2D on '" + gameObject().name() + "'";
+  const bool report = !std::exchange(_reported, true);
   if (!_error.empty()) {
-    runtime().log().Error(who + ": " + _error + "; it takes no part in physics");
+    if (report) runtime().log().Error(who + ": " + _error + "; it takes no part in physics");
     return;
   }
-  if (_usedHull) runtime().log().Warning(who + ": the outline crosses itself; its convex hull is used");
+  if (_usedHull && report) runtime().log().Warning(who + ": the outline crosses itself; its convex hull is used");
   for (const auto& piece : _pieces) {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Polygon;

@@ -30,6 +30,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<std::vector<Vector2>> _pieces;
   std::string _error;
   bool _usedHull = false;
+  mutable bool _reported = false;  // one line per outline, not one per rebuild
 };
 
 }  // namespace orvane::platform

@@ -238,13 +238,6 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(std::span<const Vector2> 
     return result;
   }
   const Tolerance tol = ToleranceFor(poly);
-  const float area = SignedArea(poly);
-  if (std::fabs(area) <= tol.area) {
-    result.error = "the outline has no area";
-    return result;
-  }
-  if (area < 0) std::reverse(poly.begin(), poly.end());
-
   if (SelfIntersects(poly, tol.area)) {
     std::vector<Vector2> hull = ConvexHull(poly);
     if (hull.size() < 3) {
@@ -255,6 +248,12 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(std::span<const Vector2> 
     result.pieces = SplitConvex(hull, maxVertices);
     return result;
   }
+  const float area = SignedArea(poly);
+  if (std::fabs(area) <= tol.area) {
+    result.error = "the outline has no area";
+    return result;
+  }
+  if (area < 0) std::reverse(poly.begin(), poly.end());
   if (IsConvexWith(poly, tol.area)) {
     result.pieces = SplitConvex(poly, maxVertices);
     return result;

@@ -65,8 +65,12 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   }
   b2BodyDef def;
   def.type = ToEngine(_bodyType);
-  def.position.Set(p.x, p.y);
-  def.angle = angle;
+  if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle)) {
+    def.position.Set(p.x, p.y);
+    def.angle = angle;
+  } else {
+    runtime().log().Error("Rigidbody2D on '" + gameObject().name() + "': its transform is not finite; the body starts at the origin");
+  }
   if (_bodyType != RigidbodyType2D::Static) {
     def.linearVelocity = ToB2(_velocity);
     def.angularVelocity = _angularVelocityRad;
@@ -322,6 +326,10 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   }
   if (!_body) return;
   _body->SetType(ToEngine(type));  // drops the body's contacts and force accumulators
+  if (_world) {
+    // Fresh fixtures make the engine look for the new contacts at the start of the next step.
+    for (Collider2D* collider : std::vector<Collider2D*>(_attached)) _world->RebuildCollider(*collider, false);
+  }
   ApplyMass();
   RefreshFreeze();
   if (_world) _world->EndContactsNow(_attached);

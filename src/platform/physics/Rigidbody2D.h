@@ -22,7 +22,8 @@ class PhysicsWorld;
 // angular velocity is degrees per second; torque is N·m, so a torque changes the angular
 // velocity by T·h/I radians per second. The mass is the one set here (1 by default); collider
 // densities only shape the centre of mass and inertia, unless useAutoMass is on.
-// The body is in the world while the component is enabled on an active object.
+// The body is in the world while the component is enabled on an active object; while it is
+// disabled its colliders belong to a body further up, or are static.
 class Rigidbody2D : public Component {
  public:
   Rigidbody2D() = default;
@@ -58,7 +59,7 @@ class Rigidbody2D : public Component {
   float mass() const;
   void SetMass(float mass);
   bool useAutoMass() const { return _useAutoMass; }
-  // On: the mass is the sum of collider area × density (1 when the colliders have no area).
+  // On: the mass is the sum of collider area × density (the set mass when they have no area).
   void SetUseAutoMass(bool autoMass);
   // About the centre of mass. Derived from the colliders (scaled to the mass) unless set.
   float inertia() const;

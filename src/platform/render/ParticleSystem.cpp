@@ -199,7 +199,8 @@ void ParticleSystem::Advance(float dt) {
       const float step = std::min(left, duration - _time);
       if (_emission.enabled) {
         _emitCarry += std::max(0.0f, _emission.rateOverTime.Lerp(Random01())) * step;
-        const int n = static_cast<int>(std::min(_emitCarry, 1e6f));
+        // A hair of slack so 10 per second over 50 steps of 0.02 s makes 10, not 9.
+        const int n = static_cast<int>(std::min(_emitCarry + 1e-4f, 1e6f));
         _emitCarry -= static_cast<float>(n);
         Emit(n);
         EmitBursts(_time, _time + step);

@@ -60,6 +60,7 @@ class InputField : public Selectable, public IPointerTapHandler {
   std::string displayText() const;
 
   void OnPointerTap(const PointerEvent& event) override;
+  bool SelectsOnPress() const override { return true; }
   void OnSelect() override;
   void OnDeselect() override;
 

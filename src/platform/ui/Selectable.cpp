@@ -9,11 +9,11 @@
 
 namespace orvane::platform {
 
-void Selectable::Awake() {
-  RectTransform::Of(gameObject());
-  if (!_targetGraphic.IsAlive()) {
-    if (auto* graphic = GetComponent<Graphic>()) _targetGraphic = graphic->RefAs<Graphic>();
-  }
+void Selectable::Awake() { RectTransform::Of(gameObject()); }
+
+Graphic* Selectable::targetGraphic() const {
+  if (_targetSet) return _targetGraphic.Get();
+  return GetComponent<Graphic>();
 }
 
 void Selectable::OnEnable() { ApplyTint(); }
@@ -51,6 +51,7 @@ void Selectable::SetColors(const ColorBlock& colors) {
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (Graphic* old = targetGraphic(); old && old != graphic) old->SetTint(Color::White());
   _targetGraphic = graphic ? graphic->RefAs<Graphic>() : ObjectRef<Graphic>();
+  _targetSet = true;
   ApplyTint();
 }
 
@@ -69,7 +70,7 @@ void Selectable::Select() {
 void Selectable::OnPointerPress(const PointerEvent&) {
   if (!IsInteractable()) return;
   _pointerDown = true;
-  Select();
+  if (SelectsOnPress()) Select();
   ApplyTint();
 }
 

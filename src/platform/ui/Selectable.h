@@ -40,8 +40,9 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   void SetTransition(SelectableTransition transition);
   const ColorBlock& colors() const { return _colors; }
   void SetColors(const ColorBlock& colors);
-  // The graphic tinted by the transition; defaults to a graphic on the same object.
-  Graphic* targetGraphic() const { return _targetGraphic.Get(); }
+  // The graphic tinted by the transition; unless set, the first graphic on the same object.
+  // Setting null means no graphic.
+  Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* graphic);
 
   SelectionState currentState() const;
@@ -53,6 +54,9 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   void OnPointerPress(const PointerEvent& event) override;
   void OnPointerRelease(const PointerEvent& event) override;
 
+  // Whether a press makes this the selected control. Buttons do not (a tap leaves no lasting
+  // highlight on a touch screen); text fields do.
+  virtual bool SelectsOnPress() const { return false; }
   // Selection changes from the UI system.
   virtual void OnSelect() {}
   virtual void OnDeselect() {}
@@ -63,6 +67,7 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
  private:
   friend class EventSystem;
   ObjectRef<Graphic> _targetGraphic;
+  bool _targetSet = false;
   ColorBlock _colors;
   SelectableTransition _transition = SelectableTransition::ColorTint;
   bool _interactable = true;

@@ -44,8 +44,8 @@ std::vector<std::string> Only(const std::vector<std::string>& log, const std::st
 }
 
 TEST(Lifecycle, TreeBuiltTogetherAwakesAllBeforeAnyStart) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   Template recipe{"Root", [&](GameObject& root) {
                     root.AddComponent<Recorder>(log, "a");
                     GameObject* child = runtime.CreateObject("Child", &root);
@@ -62,8 +62,8 @@ TEST(Lifecycle, TreeBuiltTogetherAwakesAllBeforeAnyStart) {
 }
 
 TEST(Lifecycle, FramePhasesRunInOrderWithFixedStepsFromGameTime) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   runtime.CreateObject("A")->AddComponent<Recorder>(log, "a");
   runtime.Frame(kFrame);  // first frame: dt 0, no fixed step
   EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
@@ -85,8 +85,8 @@ TEST(Lifecycle, FramePhasesRunInOrderWithFixedStepsFromGameTime) {
 }
 
 TEST(Lifecycle, HitchIsCappedAndRunsSeveralFixedSteps) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   runtime.CreateObject("A")->AddComponent<Recorder>(log, "a");
   runtime.Frame(kFrame);
   log.clear();
@@ -96,8 +96,8 @@ TEST(Lifecycle, HitchIsCappedAndRunsSeveralFixedSteps) {
 }
 
 TEST(Lifecycle, ObjectCreatedDuringUpdateStartsBeforeLateUpdateAndUpdatesNextFrame) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   auto& spawner = runtime.CreateObject("Spawner")->AddComponent<Recorder>(log, "s");
   bool spawned = false;
   spawner.onUpdate = [&] {
@@ -114,8 +114,8 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsBeforeLateUpdateAndUpdatesNextFra
 }
 
 TEST(Lifecycle, DeactivatingParentDisablesChildrenAndReactivationDoesNotRestart) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   GameObject* parent = runtime.CreateObject("Parent");
   GameObject* child = runtime.CreateObject("Child", parent);
   child->AddComponent<Recorder>(log, "c");
@@ -138,8 +138,8 @@ TEST(Lifecycle, DeactivatingParentDisablesChildrenAndReactivationDoesNotRestart)
 }
 
 TEST(Lifecycle, InactiveObjectAwakesOnFirstActivationAndNeverIfDestroyedBefore) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   GameObject* hidden = runtime.CreateObject("Hidden");
   hidden->SetActive(false);
   hidden->AddComponent<Recorder>(log, "h");
@@ -157,8 +157,8 @@ TEST(Lifecycle, InactiveObjectAwakesOnFirstActivationAndNeverIfDestroyedBefore) 
 }
 
 TEST(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   GameObject* object = runtime.CreateObject("A");
   {
     Runtime::ConstructionScope scope(runtime);
@@ -173,8 +173,8 @@ TEST(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheSweepAndGoesDisableThenDestroy) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   GameObject* victim = runtime.CreateObject("Victim");
   victim->AddComponent<Recorder>(log, "v");
   GameObject* child = runtime.CreateObject("Child", victim);

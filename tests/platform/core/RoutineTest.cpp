@@ -151,8 +151,8 @@ TEST(Routine, StopsWhenOwnerObjectDeactivatedOrDestroyedButNotWhenComponentDisab
 }
 
 TEST(Routine, CannotStartOnInactiveObject) {
-  Fixture f;
   std::vector<std::string> errors;
+  Fixture f;
   f.runtime.log().SetSink([&](LogLevel level, std::string_view m) {
     if (level == LogLevel::Error) errors.emplace_back(m);
   });

@@ -32,8 +32,8 @@ class Probe : public Component {
 };
 
 TEST(SceneManager, SingleLoadHappensNextFrameInTheDocumentedOrder) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   runtime.scenes().RegisterScene("One", [&](Runtime& r, Scene&) {
     r.CreateObject("A")->AddComponent<Probe>(log, "a");
   });
@@ -59,8 +59,8 @@ TEST(SceneManager, SingleLoadHappensNextFrameInTheDocumentedOrder) {
 }
 
 TEST(SceneManager, PersistentObjectsSurviveWithTheirRoutines) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   Probe* keeper = nullptr;
   runtime.scenes().RegisterScene("One", [&](Runtime& r, Scene&) {
     GameObject* hub = r.CreateObject("Hub");
@@ -80,8 +80,8 @@ TEST(SceneManager, PersistentObjectsSurviveWithTheirRoutines) {
 }
 
 TEST(SceneManager, UnknownSceneIsReportedAndNothingChanges) {
-  Runtime runtime;
   std::vector<std::string> errors;
+  Runtime runtime;
   runtime.log().SetSink([&](LogLevel, std::string_view m) { errors.emplace_back(m); });
   runtime.CreateObject("Stays");
   runtime.scenes().LoadScene("Nowhere");
@@ -91,8 +91,8 @@ TEST(SceneManager, UnknownSceneIsReportedAndNothingChanges) {
 }
 
 TEST(ObjectPool, DespawnedObjectsAreReusedAndWarmUpPrebuilds) {
+  std::vector<std::string> log;  // outlives the runtime, whose quit still logs
   Runtime runtime;
-  std::vector<std::string> log;
   int built = 0;
   Template label{"Label", [&](GameObject& root) {
                    ++built;

@@ -272,6 +272,22 @@ TEST_F(RigidbodyMotionTest, SettingTheTransformTeleportsTheBody) {
   EXPECT_EQ(body.transform().position(), Vector3(-3, 4, 2)) << "the body's own setter writes the transform at once";
 }
 
+TEST_F(RigidbodyMotionTest, ReactivatedBodyComesBackWithItsMotion) {
+  Rigidbody2D& body = FloatingBox("box", {0, 10});
+  body.SetVelocity({2, 0});
+  body.SetAngularVelocity(400);
+  Step(50);
+  const float turned = body.rotation();
+  body.gameObject().SetActive(false);
+  EXPECT_EQ(world().bodyCount(), 0u);
+  Step(10);
+  body.gameObject().SetActive(true);
+  EXPECT_EQ(body.velocity(), Vector2(2, 0));
+  EXPECT_NEAR(body.rotation(), turned, 1e-3f) << "the accumulated angle survives";
+  Step(50);
+  EXPECT_NEAR(body.position().x, 4, 1e-3f);
+}
+
 TEST_F(RigidbodyMotionTest, MassStaysAsSetWhileCollidersShapeCentreAndInertia) {
   GameObject* o = Object("body", {0, 10});
   Rigidbody2D& body = Body(o);
@@ -301,6 +317,34 @@ TEST_F(RigidbodyMotionTest, MassStaysAsSetWhileCollidersShapeCentreAndInertia) {
   EXPECT_NEAR(body.angularVelocity(), 2 * Mathf::RAD2DEG, 1e-3f);
   const Vector2 rim = body.GetPointVelocity(body.worldCenterOfMass() + Vector2(1, 0));
   EXPECT_NEAR(rim.y, 4, 1e-4f);
+}
+
+// Physics moves only in fixed steps: the display rate must not change the outcome.
+TEST(RigidbodyFrameRateTest, SameStepsGiveTheSameMotionAtAnyFrameRate) {
+  auto run = [](int framesPerSecond) {
+    Runtime runtime;
+    runtime.log().SetEnabled(false);
+    runtime.Frame(0);
+    GameObject* ground = runtime.CreateObject("ground");
+    std::vector<Vector2> points;
+    for (int i = 0; i <= 60; ++i) points.emplace_back(30.0f - static_cast<float>(i) * 0.5f, 0.3f * std::sin(static_cast<float>(i)));
+    ground->AddComponent<EdgeCollider2D>().SetPoints(points);
+    GameObject* ball = runtime.CreateObject("ball");
+    ball->transform().SetPosition({0.5f, 1, 0});
+    auto& body = ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>().SetRadius(0.4f);
+    body.SetVelocity({4, 0});
+    const double frame = 1.0 / framesPerSecond;
+    while (runtime.Get<PhysicsWorld>().stepCount() < 100) runtime.Frame(frame);
+    EXPECT_EQ(runtime.Get<PhysicsWorld>().stepCount(), 100u) << framesPerSecond;  // 2 s divides evenly
+    return std::pair(body.position(), body.rotation());
+  };
+  const auto at60 = run(60);
+  for (int fps : {30, 50, 144}) {
+    const auto other = run(fps);
+    EXPECT_EQ(other.first, at60.first) << fps;
+    EXPECT_EQ(other.second, at60.second) << fps;
+  }
 }
 
 TEST_F(RigidbodyMotionTest, BadInputIsRefusedWithAnError) {

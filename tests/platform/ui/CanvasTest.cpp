@@ -138,6 +138,7 @@ TEST_P(GroupChain, CombinesUpToTheFirstGroupThatIgnoresItsParents) {
   auto& image = leaf->AddComponent<Image>();
   image.SetColor(Color{1, 1, 1, 0.8f});
   auto& button = leaf->AddComponent<Button>();
+  button.SetTransition(SelectableTransition::None);  // keep the disabled tint out of the alpha
 
   EXPECT_NEAR(CanvasGroup::AlphaOf(*leaf), c.alpha, 1e-6f);
   EXPECT_NEAR(image.drawColor().a, 0.8f * c.alpha, 1e-6f);

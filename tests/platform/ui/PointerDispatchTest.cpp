@@ -120,6 +120,52 @@ TEST_F(PointerDispatch, HigherSortOrderIsOnTopWhateverTheCreationOrder) {
   EXPECT_EQ(*low.clicks, 1);
 }
 
+TEST_F(PointerDispatch, NestedCanvasesDrawWithTheirRootUnlessTheyOverrideSorting) {
+  GameObject* popupObject = runtime.CreateObject("Popup", canvasObject);
+  Canvas& popup = popupObject->AddComponent<Canvas>();
+  RectTransform::Of(*popupObject).FillParent();
+  auto inPopup = CountedButton("InPopup", popupObject, 0, 0, 500, 500);
+  GameObject* otherObject = runtime.CreateObject("Other");
+  otherObject->AddComponent<Canvas>().SetSortingOrder(5);
+  auto other = CountedButton("Above", otherObject, 0, 0, 500, 500);
+  Frame();
+  EXPECT_EQ(runtime.Get<EventSystem>().layers().size(), 2u);
+  ui.Tap({100, 100});
+  EXPECT_EQ(*other.clicks, 1);
+
+  popup.SetOverrideSorting(true);
+  popup.SetSortingOrder(10);
+  ui.Tap({100, 100});
+  EXPECT_EQ(*inPopup.clicks, 1);
+  // The root canvas switched off leaves its nested canvas drawing.
+  canvas->SetEnabled(false);
+  ui.Tap({100, 100});
+  EXPECT_EQ(*inPopup.clicks, 2);
+}
+
+TEST_F(PointerDispatch, AControlMayDestroyItselfFromItsClick) {
+  auto close = CountedButton("Close", canvasObject, 0, 0, 100, 100);
+  close.button->onClick.Add([&] { runtime.Destroy(close.object); });
+  Frame();
+  EXPECT_TRUE(runtime.Get<EventSystem>().Raycast({50, 50}) == close.object);
+  ui.Tap({50, 50});
+  EXPECT_EQ(*close.clicks, 1);
+  EXPECT_EQ(runtime.Find("Canvas/Close"), nullptr);
+  ui.Tap({50, 50});
+  EXPECT_EQ(runtime.Get<EventSystem>().Raycast({50, 50}), nullptr);
+}
+
+TEST_F(PointerDispatch, PointerOverUiOnlyWhereSomethingTakesHits) {
+  Box("Panel", canvasObject, 0, 0, 100, 100);
+  Frame();
+  ui.Press({50, 50});
+  EXPECT_TRUE(runtime.Get<EventSystem>().IsPointerOverUi(0));
+  ui.Release({50, 50});
+  ui.Press({500, 500});
+  EXPECT_FALSE(runtime.Get<EventSystem>().IsPointerOverUi());
+  ui.Release({500, 500});
+}
+
 TEST_F(PointerDispatch, LaterSiblingsAndChildrenDrawOnTop) {
   auto first = CountedButton("First", canvasObject, 0, 0, 500, 500);
   auto second = CountedButton("Second", canvasObject, 0, 0, 500, 500);

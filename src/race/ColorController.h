@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/render/Sprite.h"
+
+namespace orvane {
+
+namespace platform {
+class Material;
+}
+
+// One environment palette.
+struct ColorGroup {
+  // The sky picture; its name is the texture the sky material shows.
+  platform::Sprite gradientSprite;
+  // The colours the gradient picture runs between (top of the sky, horizon), for a renderer that
+  // paints the sky as a gradient instead of the picture.
+  platform::Color skyTopColor = platform::Color::White();
+  platform::Color skyBottomColor = platform::Color::White();
+  platform::Color roadColor = platform::Color::White();
+  platform::Color roadEmission = platform::Color::Black();
+  // The ground plane colour; also the fog colour, so the track fades into the plane.
+  platform::Color planeColor = platform::Color::White();
+};
+
+// Fog and environment colours of the race scene. The first level load of a scene applies the
+// first group, every level load after a win the next one.
+class ColorController : public platform::Component {
+ public:
+  static constexpr float DefaultFogDensity = 0.04f;
+  static constexpr float AbFogDensity = 0.045f;
+
+  std::vector<ColorGroup> ColorGroupsAb;
+  std::shared_ptr<platform::Material> RoadMaterial;
+  std::shared_ptr<platform::Material> SkyboxMaterial;
+  // Material of the ground plane under the track; follows planeColor when set.
+  std::shared_ptr<platform::Material> PlaneMaterial;
+
+  void Awake() override;
+
+  // Applies the group at the current index, then moves the index on (wrapping).
+  void UpdateColors();
+  int CurrentColorGroupIndex() const { return _currentColorGroupIndex; }
+
+ private:
+  int _currentColorGroupIndex = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+
+namespace orvane {
+
+namespace platform {
+class GameObject;
+}
+
+class ColorController;
+class Level;
+
+// Loads the numbered level resources ("Levels/Level7") and disposes of the previous level.
+// Numbers above MAX_LEVEL play a random track from RandomLevelMin to MAX_LEVEL, drawn anew at
+// every load.
+class LevelController : public platform::Component {
+ public:
+  static constexpr int MAX_LEVEL = 122;
+  static constexpr int RandomLevelMin = 10;
+  // The previous level is hidden at once and destroyed this much later.
+  static constexpr double PreviousLevelLifetime = 4.0;
+  static constexpr const char* ResourcePrefix = "Levels/Level";
+
+  class ColorController* ColorController = nullptr;
+
+  // Where level objects are created; the scene root when unset.
+  void SetLevelContainer(platform::GameObject* container) { _gameplayContainer = container; }
+  platform::GameObject* LevelContainer() const { return _gameplayContainer; }
+
+  Level* LoadLevel(int level, bool updateColors);
+  void DestroyPreviousLevel();
+
+  platform::GameObject* LoadedLevel() const { return _loadedLevel.Get(); }
+  platform::GameObject* PreviousLevel() const { return _previousLevel.Get(); }
+  // The resource number the last load used (after the random draw above MAX_LEVEL).
+  int LoadedLevelNumber() const { return _loadedLevelNumber; }
+  static std::string ResourcePath(int level) { return ResourcePrefix + std::to_string(level); }
+
+ private:
+  platform::GameObject* BuildLevel(int level);
+
+  platform::ObjectRef<platform::GameObject> _loadedLevel;
+  platform::ObjectRef<platform::GameObject> _previousLevel;
+  platform::GameObject* _gameplayContainer = nullptr;
+  int _loadedLevelNumber = 0;
+};
+
+}  // namespace orvane

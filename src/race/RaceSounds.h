@@ -1,0 +1,24 @@
+#pragma once
+
+namespace orvane {
+
+namespace platform {
+class IAudioDevice;
+}
+
+// The race's own sounds, synthesised in code: the engine loop, the accelerator whoosh, the
+// explosion and the finish chime. Registered on the audio device the first time a race object
+// needs them.
+class RaceSounds {
+ public:
+  static constexpr const char* Engine = "CarEngine";
+  static constexpr const char* SpeedUp = "CarSpeedUp";
+  static constexpr const char* Explode = "CarExplode";
+  static constexpr const char* Checkpoint = "FinishCheckpoint";
+  static constexpr int SampleRate = 22050;
+
+  // Adds whichever of the clips the device does not have yet.
+  static void EnsureClips(platform::IAudioDevice& device);
+};
+
+}  // namespace orvane

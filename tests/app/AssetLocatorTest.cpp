@@ -1,0 +1,58 @@
+#include "app/AssetLocator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace orvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// <root>/build/orvane next to <root>/assets, as a build folder in the checkout.
+class AssetLocatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("orvane-assets-" + std::to_string(rd()));
+    fs::create_directories(root / "build" / "sub");
+    fs::create_directories(root / "assets");
+    fs::create_directories(root / "elsewhere" / "assets");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root;
+};
+
+TEST_F(AssetLocatorTest, SearchOrder) {
+  AssetLocator::Inputs in;
+  in.executableDir = root / "build";
+  in.currentDir = root / "elsewhere";
+  EXPECT_EQ(AssetLocator::Find(in), root / "assets");
+
+  in.executableDir = root / "build" / "sub";  // two levels down
+  EXPECT_EQ(AssetLocator::Find(in), root / "assets");
+
+  in.executableDir = root / "elsewhere" / "deep" / "er" / "still";  // too deep: the current folder
+  EXPECT_EQ(AssetLocator::Find(in), root / "elsewhere" / "assets");
+
+  in.currentDir = root / "build";
+  EXPECT_FALSE(AssetLocator::Find(in).has_value());
+  in.buildDefault = root / "assets";
+  EXPECT_EQ(AssetLocator::Find(in), root / "assets");
+}
+
+TEST_F(AssetLocatorTest, EnvironmentWinsAndIsNotPassedOverWhenWrong) {
+  AssetLocator::Inputs in;
+  in.executableDir = root / "build";
+  in.environment = root / "elsewhere" / "assets";
+  EXPECT_EQ(AssetLocator::Find(in), root / "elsewhere" / "assets");
+  in.environment = root / "missing";
+  EXPECT_FALSE(AssetLocator::Find(in).has_value());
+}
+
+}  // namespace
+}  // namespace orvane::app

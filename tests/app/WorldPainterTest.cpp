@@ -1,0 +1,183 @@
+#include "app/WorldPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/FontCache.h"
+#include "app/OffscreenTarget.h"
+#include "app/SceneRenderer.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace orvane::app {
+namespace {
+
+using namespace orvane::platform;
+
+constexpr int kWidth = 180;
+constexpr int kHeight = 320;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb Split(unsigned rgba) {
+  return Rgb{static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 255), static_cast<int>((rgba >> 8) & 255)};
+}
+
+// A camera at the origin looking along +z, and helpers to put solids in front of it.
+class WorldPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.Get<Input>().SetWindowSize(kWidth, kHeight);
+    GameObject* cam = runtime.CreateObject("Main Camera");
+    cam->SetTag(Camera::MainCameraTag);
+    camera = &cam->AddComponent<Camera>();
+  }
+
+  ShapeRenderer& Box(Vector3 position, Vector3 size, Color color) {
+    GameObject* o = runtime.CreateObject("Box");
+    o->transform().SetPosition(position);
+    auto& shape = o->AddComponent<ShapeRenderer>();
+    shape.SetBox(size);
+    auto material = Material::Create(color);
+    material->SetUnlit(unlit);
+    shape.SetMaterial(material);
+    return shape;
+  }
+
+  // Pixel where a world point lands.
+  Rgb At(Vector3 world) {
+    runtime.Frame(1.0 / 60);
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    OffscreenTarget target(kWidth, kHeight);
+    SceneRenderer renderer(target.renderer(), fonts);
+    renderer.Render(runtime, kWidth, kHeight);
+    if (const char* keep = std::getenv("ORVANE_TEST_SHOTS")) {
+      target.SavePng(std::filesystem::path(keep) /
+                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"));
+    }
+    return Split(target.PixelRgba(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
+  }
+
+  Runtime runtime;
+  FontCache fonts;
+  Camera* camera = nullptr;
+  bool unlit = true;
+};
+
+TEST_F(WorldPainterTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
+  Box({0, 0, 10}, {4, 4, 1}, Color::Rgb(0, 0, 255));
+  Box({0, 0, 6}, {1, 1, 1}, Color::Rgb(255, 0, 0));
+  const Rgb middle = At({0, 0, 6});
+  EXPECT_EQ(middle.r, 255);
+  EXPECT_EQ(middle.b, 0);
+  const Rgb beside = At({1.5f, 0, 10});
+  EXPECT_EQ(beside.b, 255);
+  EXPECT_EQ(beside.r, 0);
+}
+
+TEST_F(WorldPainterTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
+  // A long road whose centre is nearer the camera than the car on its far end: sorted as one
+  // piece it would be drawn last and hide the car.
+  camera->transform().SetPosition({0, 3, -2});
+  camera->transform().SetEulerAngles({20, 0, 0});
+  Box({0, -1, 2}, {40, 0.2f, 30}, Color::Rgb(0, 160, 0));
+  Box({0, 0, 12}, {1, 1, 1}, Color::Rgb(255, 0, 0));
+  const Rgb car = At({0, 0, 12});
+  EXPECT_EQ(car.r, 255);
+  EXPECT_EQ(car.g, 0);
+}
+
+TEST_F(WorldPainterTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
+  unlit = false;
+  auto& settings = runtime.Get<RenderSettings>();
+  settings.SetFog(true);
+  settings.SetFogMode(FogMode::ExponentialSquared);
+  settings.SetFogColor(Color::Rgb(255, 255, 255));
+  settings.SetFogDensity(0.04f);
+  Box({-1, 0, 5}, {1, 1, 1}, Color::Rgb(200, 0, 0));
+  Box({6, 0, 40}, {4, 4, 4}, Color::Rgb(200, 0, 0));
+  const Rgb near = At({-1, 0, 5});
+  const Rgb far = At({6, 0, 40});
+  EXPECT_GT(near.r, near.g + 60);  // still red up close
+  EXPECT_GT(far.g, near.g + 60);   // washed toward white far away
+  EXPECT_GT(far.r, far.g);
+
+  // The same red, lit from the default sun: the face toward the camera is neither black nor
+  // brighter than the material.
+  EXPECT_GT(near.r, 40);
+  EXPECT_LE(near.r, 255);
+}
+
+TEST_F(WorldPainterTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
+  Box({0, 0, -5}, {20, 20, 1}, Color::Rgb(255, 0, 0));  // behind
+  // Straddles the near plane: only its far part shows, and nothing is mirrored.
+  Box({3, 0, 0}, {1, 1, 4}, Color::Rgb(0, 255, 0));
+  const Rgb centre = At({0, 0, 10});
+  EXPECT_NE(centre.r, 255);
+  EXPECT_NE(centre.g, 255);
+}
+
+TEST_F(WorldPainterTest, ShadeFollowsTheLight) {
+  const std::vector<WorldPainter::Sun> suns{{Vector3(0, -1, 0), Color::White()}};
+  const Color base{1, 0.5f, 0.25f, 1};
+  const Color black{0, 0, 0, 1};
+  const Color top = WorldPainter::Shade(base, black, Vector3(0, 1, 0), black, suns);
+  const Color side = WorldPainter::Shade(base, black, Vector3(1, 0, 0), black, suns);
+  const Color bottom = WorldPainter::Shade(base, Color{0.1f, 0.1f, 0.1f, 1}, Vector3(0, -1, 0), black, suns);
+  EXPECT_FLOAT_EQ(top.r, 1.0f);
+  EXPECT_FLOAT_EQ(top.g, 0.5f);
+  EXPECT_FLOAT_EQ(side.r, 0.0f);
+  EXPECT_FLOAT_EQ(bottom.r, 0.1f);  // emission only
+}
+
+TEST_F(WorldPainterTest, WorldLabelsAndParticlesAreDrawn) {
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
+  GameObject* label = runtime.CreateObject("Label");
+  label->transform().SetPosition({0, 0, 5});
+  auto& text = label->AddComponent<TextMesh>();
+  text.SetText("+10");
+  text.SetCharacterSize(0.2f);
+  text.SetFontSize(30);
+  text.SetColor(Color::Rgb(0, 0, 0));
+
+  GameObject* sparks = runtime.CreateObject("Sparks");
+  sparks->transform().SetPosition({1.5f, 2, 6});
+  auto& particles = sparks->AddComponent<ParticleSystem>();
+  particles.main().startSpeed = 0.0f;
+  particles.main().startSize = 1.0f;
+  particles.main().startColor = Color::Rgb(255, 0, 255);
+  particles.emission().rateOverTime = 0.0f;
+  particles.shape().enabled = false;
+  particles.Emit(1);
+
+  int dark = 0;
+  runtime.Frame(1.0 / 60);
+  OffscreenTarget target(kWidth, kHeight);
+  SceneRenderer renderer(target.renderer(), fonts);
+  renderer.Render(runtime, kWidth, kHeight);
+  const Vector3 s = camera->WorldToScreenPoint({0, 0, 5});
+  for (int dy = -12; dy <= 12; ++dy) {
+    for (int dx = -30; dx <= 30; ++dx) {
+      if ((target.PixelRgba(static_cast<int>(s.x) + dx, kHeight - 1 - static_cast<int>(s.y) + dy) >> 24) < 60) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 20);
+  const Vector3 p = camera->WorldToScreenPoint(particles.WorldPosition(particles.particles().front()));
+  const Rgb spark = Split(target.PixelRgba(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)));
+  EXPECT_EQ(spark.r, 255);
+  EXPECT_EQ(spark.g, 0);
+  EXPECT_EQ(spark.b, 255);
+}
+
+}  // namespace
+}  // namespace orvane::app
