@@ -53,13 +53,13 @@ TEST(Boot, SecondStartKeepsThePlayerAndCountsTwo) {
   auto dir = test::MakeTempDir("orvane-boot");
   std::string firstId;
   {
-    Harness h(HarnessOptions{.dataDir = dir});
+    Harness h(HarnessOptions::InDir(dir));
     h.Boot();
     ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
     firstId = ControllerManager::Instance->UserController->GetUserId();
   }
   {
-    Harness h(HarnessOptions{.dataDir = dir});
+    Harness h(HarnessOptions::InDir(dir));
     h.Boot();
     ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
     EXPECT_EQ(ControllerManager::Instance->UserController->GetUserId(), firstId);
@@ -74,7 +74,7 @@ TEST(Boot, RenderResolutionRuleOnTheScreenWidth) {
   };
   for (const Case& c : {Case{999, 2000, 999, 2000}, Case{1000, 2000, 750, 1500}, Case{1001, 2001, 750, 1500},
                         Case{1080, 2340, 810, 1755}}) {
-    Harness h(HarnessOptions{.screenWidth = c.width, .screenHeight = c.height});
+    Harness h(HarnessOptions::Screen(c.width, c.height));
     h.Boot();
     h.Frames(2);
     auto& input = h.runtime().Get<platform::Input>();
@@ -90,7 +90,7 @@ TEST(Boot, UltraWideScreensGetTheirOwnReferenceResolution) {
   };
   for (const Case& c : {Case{1080, 1920, false}, Case{1080, 2160, true}, Case{2340, 1080, true},
                         Case{1920, 1080, false}}) {
-    Harness h(HarnessOptions{.screenWidth = c.width, .screenHeight = c.height});
+    Harness h(HarnessOptions::Screen(c.width, c.height));
     auto& rt = h.runtime();
     platform::GameObject& canvas = UiFactory::Canvas(rt, "Canvas", nullptr, 0, {1080, 1920}, 0.5f);
     auto& scaler = *canvas.GetComponent<platform::CanvasScaler>();

@@ -20,7 +20,7 @@ namespace {
 TEST(BootRecord, FirstStartLeavesAGuardedRecordOnDisk) {
   auto dir = test::MakeTempDir("orvane-profile-boot");
   {
-    test::Harness h(test::HarnessOptions{.dataDir = dir});
+    test::Harness h(test::HarnessOptions::InDir(dir));
     h.Boot();
     ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
   }

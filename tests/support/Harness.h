@@ -33,6 +33,18 @@ struct HarnessOptions {
   int screenHeight = 2340;
   // Reuse a data folder (a second start of the game); empty = a fresh temporary one.
   std::filesystem::path dataDir;
+
+  static HarnessOptions Screen(int width, int height) {
+    HarnessOptions o;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    return o;
+  }
+  static HarnessOptions InDir(std::filesystem::path dir) {
+    HarnessOptions o;
+    o.dataDir = std::move(dir);
+    return o;
+  }
 };
 
 // Boots real scenes headlessly on the fixed 1/60 s clock with fakes for the device services and
