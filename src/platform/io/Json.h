@@ -97,8 +97,9 @@ class Json {
   static JsonResult<T> FromValue(const Value& value) {
     static_assert(JsonRecord<T>, "declare the record's fields with ORVANE_RECORD");
     JsonResult<T> result;
-    result.error = DecodeTopLevel(value, result.value);
-    if (!result.ok()) result.value = T{};
+    std::string error = DecodeTopLevel(value, result.value);
+    // A failed decode hands back a freshly constructed record, not a half-filled one.
+    if (!error.empty()) return JsonResult<T>::Failure(std::move(error));
     return result;
   }
 
