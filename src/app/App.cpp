@@ -172,7 +172,7 @@ void App::FeedInput() {
 }
 
 std::pair<int, int> App::ScreenSize() {
-  platform::Input& input = _runtime->Get<platform::Input>();
+  const platform::Input& input = _runtime->Get<platform::Input>();
   return {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
 }
 
@@ -187,8 +187,7 @@ void App::RenderWindow() {
     // the window, as a phone's compositor would.
     if (!_resolutionTexture || _resolutionWidth != sw || _resolutionHeight != sh) {
       if (_resolutionTexture) SDL_DestroyTexture(_resolutionTexture);
-      _resolutionTexture =
-          SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+      _resolutionTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
       _resolutionWidth = sw;
       _resolutionHeight = sh;
     }

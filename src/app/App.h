@@ -41,6 +41,9 @@ class App {
   // screenshot could not be written.
   int Run();
 
+  // What the run was started with (after a fallback to headless, as it actually runs).
+  const AppOptions& options() const { return _options; }
+
   // True when a window can be opened here (a display server is reachable, or SDL was pointed at
   // a driver explicitly with SDL_VIDEODRIVER).
   static bool DisplayLikelyAvailable();

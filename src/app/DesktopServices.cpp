@@ -55,10 +55,10 @@ void DesktopServices::Install() {
       log.Warning("settings: " + file.string() + ": " + loaded.error);
     }
   }
-  Settings& s = _runtime.Set<Settings>(std::move(settings));
+  const Settings& s = _runtime.Set<Settings>(std::move(settings));
 
-  _prefs = &_runtime.Set<PreferenceStore>(
-      std::make_unique<PreferenceStore>(PreferenceStore::OpenInDataDir(_paths.dataDir)));
+  _prefs =
+      &_runtime.Set<PreferenceStore>(std::make_unique<PreferenceStore>(PreferenceStore::OpenInDataDir(_paths.dataDir)));
   _runtime.Set<CredentialStore>(std::make_unique<CredentialStore>(_paths.dataDir));
 
   // Sound output through SDL_mixer is not there yet; the silent device keeps all the state.

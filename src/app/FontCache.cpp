@@ -23,8 +23,8 @@ bool IsFile(const fs::path& p) {
 
 // Asks fontconfig; the pattern is a constant, never outside input.
 std::optional<fs::path> AskFontconfig(bool bold) {
-  const char* command = bold ? "fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null"
-                             : "fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null";
+  const char* command =
+      bold ? "fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null" : "fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null";
   FILE* pipe = popen(command, "r");
   if (!pipe) return std::nullopt;
   std::string out;
@@ -58,7 +58,8 @@ FontCache::FontCache() {
   _bold = FindFont(true);
   if (!_regular && _bold) _regular = _bold;
   if (!_bold) _bold = _regular;
-  if (!_regular) platform::Log::Global().Error("no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
+  if (!_regular)
+    platform::Log::Global().Error("no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
 }
 
 FontCache::~FontCache() {

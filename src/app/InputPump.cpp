@@ -13,18 +13,29 @@ namespace {
 std::optional<platform::KeyCode> KeyOf(SDL_Keycode key) {
   using platform::KeyCode;
   switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -58,7 +69,7 @@ void InputPump::MoveTo(Vector2 position) {
 void InputPump::Press(bool wasHeld) {
   if (wasHeld) return;
   _edges.push_back({Edge::Down, _position});
-  while (_edges.size() > MaxPendingEdges && !_touching && _edges.size() >= 2) {
+  while (_edges.size() > MaxPendingEdges && !_touching) {
     _edges.pop_front();
     _edges.pop_front();
   }

@@ -122,7 +122,9 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
   if (result.helpRequested) return result;
   if (o.dataDir.empty()) {
     auto dir = DefaultDataDir(env);
-    if (!dir) return fail("cannot tell where to keep the game's data (neither XDG_DATA_HOME nor HOME is set); use --data-dir DIR");
+    if (!dir)
+      return fail(
+          "cannot tell where to keep the game's data (neither XDG_DATA_HOME nor HOME is set); use --data-dir DIR");
     o.dataDir = *dir;
   }
   return result;

@@ -27,6 +27,9 @@ SpriteShape::Kind SpriteShape::ClassifyName(std::string_view name) {
     return Kind::Ellipse;
   }
   if (Contains(lower, "star")) return Kind::Star;
+  if (Contains(lower, "splash") || Contains(lower, "gradient") || Contains(lower, "background")) {
+    return Kind::Gradient;
+  }
   if (Contains(lower, "round")) return Kind::RoundedRect;
   return Kind::Block;
 }
@@ -60,6 +63,7 @@ std::vector<Vector2> SpriteShape::Outline(Kind kind, float w, float h, float rad
   const double pi = std::numbers::pi;
   switch (kind) {
     case Kind::Block:
+    case Kind::Gradient:
       return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     case Kind::Ellipse:
     case Kind::Coin:
@@ -92,7 +96,8 @@ std::vector<Vector2> SpriteShape::Outline(Kind kind, float w, float h, float rad
       for (int i = 0; i < 10; ++i) {
         const double a = pi / 2 + 2 * pi * i / 10;
         const float radius = (i % 2 == 0) ? 0.5f : 0.2f;
-        out.emplace_back(0.5f + radius * static_cast<float>(std::cos(a)), 0.5f + radius * static_cast<float>(std::sin(a)));
+        out.emplace_back(0.5f + radius * static_cast<float>(std::cos(a)),
+                         0.5f + radius * static_cast<float>(std::sin(a)));
       }
       return out;
     }

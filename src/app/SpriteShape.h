@@ -16,9 +16,10 @@ namespace orvane::app {
 //   "round" (or any nine-slice sprite with borders)  a rectangle with rounded corners,
 //                                    radius from the sprite's border
 //   "star"                           a five-pointed star
+//   "splash", "gradient", "background"  a deep blue night-sky gradient, tinted by the colour
 class SpriteShape {
  public:
-  enum class Kind { Block, Ellipse, Ring, Coin, RoundedRect, Star };
+  enum class Kind { Block, Ellipse, Ring, Coin, RoundedRect, Star, Gradient };
 
   static Kind Classify(const platform::Sprite& sprite, bool sliced);
   static Kind ClassifyName(std::string_view name);

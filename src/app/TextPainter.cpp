@@ -108,7 +108,8 @@ SDL_FPoint TextPainter::Measure(const std::vector<std::string>& lines, int pixel
   float w = 0;
   for (const auto& line : lines) w = std::max(w, LineWidth(line, pixelSize, bold));
   const float skip = static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing;
-  const float h = lines.empty() ? 0 : skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
+  const float h =
+      lines.empty() ? 0 : skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
   return {w, h};
 }
 
@@ -163,8 +164,8 @@ void TextPainter::DrawInBox(const std::string& text, const Style& style, const B
     // A collapsed box (scaled to zero) shows nothing.
     return;
   }
-  const SDL_FPoint ux = w > 0 ? SDL_FPoint{(box.topRight.x - box.topLeft.x) / w, (box.topRight.y - box.topLeft.y) / w}
-                              : SDL_FPoint{1, 0};
+  const SDL_FPoint ux =
+      w > 0 ? SDL_FPoint{(box.topRight.x - box.topLeft.x) / w, (box.topRight.y - box.topLeft.y) / w} : SDL_FPoint{1, 0};
   const SDL_FPoint uy = h > 0
                             ? SDL_FPoint{(box.bottomLeft.x - box.topLeft.x) / h, (box.bottomLeft.y - box.topLeft.y) / h}
                             : SDL_FPoint{0, 1};

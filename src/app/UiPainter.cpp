@@ -19,7 +19,7 @@ using platform::UiDrawItem;
 using platform::Vector2;
 
 struct UiPainter::Frame {
-  Rect local;  // the element's own rectangle, local units
+  Rect local;                     // the element's own rectangle, local units
   Vector2 bottomLeft, right, up;  // screen pixels, y up; right/up span the whole rectangle
   float screenHeight = 0;
 
@@ -49,19 +49,31 @@ std::vector<Vector2> ClipToRect(const std::vector<Vector2>& poly, Vector2 lo, Ve
   for (int edge = 0; edge < 4 && !out.empty(); ++edge) {
     auto inside = [&](Vector2 p) {
       switch (edge) {
-        case 0: return p.x >= lo.x;
-        case 1: return p.x <= hi.x;
-        case 2: return p.y >= lo.y;
-        default: return p.y <= hi.y;
+        case 0:
+          return p.x >= lo.x;
+        case 1:
+          return p.x <= hi.x;
+        case 2:
+          return p.y >= lo.y;
+        default:
+          return p.y <= hi.y;
       }
     };
     auto cross = [&](Vector2 a, Vector2 b) {
       float t = 0;
       switch (edge) {
-        case 0: t = (lo.x - a.x) / (b.x - a.x); break;
-        case 1: t = (hi.x - a.x) / (b.x - a.x); break;
-        case 2: t = (lo.y - a.y) / (b.y - a.y); break;
-        default: t = (hi.y - a.y) / (b.y - a.y); break;
+        case 0:
+          t = (lo.x - a.x) / (b.x - a.x);
+          break;
+        case 1:
+          t = (hi.x - a.x) / (b.x - a.x);
+          break;
+        case 2:
+          t = (lo.y - a.y) / (b.y - a.y);
+          break;
+        default:
+          t = (hi.y - a.y) / (b.y - a.y);
+          break;
       }
       return a + (b - a) * t;
     };
@@ -92,8 +104,9 @@ void UiPainter::SetClip(const UiDrawItem& item) {
     wanted = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), std::max(0, static_cast<int>(x1 - x0)),
                       std::max(0, static_cast<int>(y1 - y0))};
   }
-  const bool same = item.clipped == _clipOn && (!_clipOn || (wanted.x == _clip.x && wanted.y == _clip.y &&
-                                                             wanted.w == _clip.w && wanted.h == _clip.h));
+  const bool same =
+      item.clipped == _clipOn &&
+      (!_clipOn || (wanted.x == _clip.x && wanted.y == _clip.y && wanted.w == _clip.w && wanted.h == _clip.h));
   if (same) return;
   _batch.Flush(_renderer);
   _clipOn = item.clipped;
@@ -210,6 +223,15 @@ void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, 
       const SDL_FPoint tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
       _batch.Triangle(bl, br, tr, color);
       _batch.Triangle(bl, tr, tl, color);
+      break;
+    }
+    case Kind::Gradient: {
+      const SDL_Color top = TriangleBatch::ToSdl(Multiply(base, Color{0.26f, 0.36f, 0.72f, 1.0f}));
+      const SDL_Color bottom = TriangleBatch::ToSdl(Multiply(base, Color{0.05f, 0.06f, 0.18f, 1.0f}));
+      const SDL_FPoint bl = frame.MapBox(box, {0, 0}), br = frame.MapBox(box, {1, 0});
+      const SDL_FPoint tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
+      _batch.Triangle(bl, br, tr, bottom, bottom, top);
+      _batch.Triangle(bl, tr, tl, bottom, top, top);
       break;
     }
     case Kind::Ellipse:

@@ -5,7 +5,9 @@
 
 #include "app/SpriteShape.h"
 #include "app/TextPainter.h"
+#include "app/TriangleBatch.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -28,13 +30,17 @@ struct WorldPainter::View {
   glm::mat4 view{1.0f};
   glm::mat4 proj{1.0f};
   Vector3 eye{0, 0, 0};
+  Vector3 forward{0, 0, 1};
   float near = 0.3f;
   float far = 1000.0f;
   bool orthographic = false;
-  SDL_FRect area{0, 0, 1, 1};  // renderer pixels, y down
+  SDL_FRect area{0, 0, 1, 1};  // pixels, y down
+  DepthRasterizer::Area pixels;
   int cullingMask = -1;
 
-  bool Sees(int layer) const { return layer < 0 || layer > 31 || ((cullingMask >> layer) & 1) != 0; }
+  bool Sees(int layer) const {
+    return layer < 0 || layer > 31 || ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+  }
   // Whether a view-space sphere can touch the view at all.
   bool MaySee(const Vector3& centre, float radius) const {
     const float depth = -centre.z;
@@ -68,6 +74,11 @@ SDL_Color Lerp(SDL_Color a, SDL_Color b, float t) {
   return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
 }
 
+std::uint32_t Packed(const Color& c) {
+  const SDL_Color s = TriangleBatch::ToSdl(c);
+  return DepthRasterizer::Pack(s.r, s.g, s.b, 255);
+}
+
 // Material colour and look of a renderer; a renderer with no material is drawn light grey.
 struct Surface {
   Color base{0.8f, 0.8f, 0.8f, 1.0f};
@@ -93,6 +104,10 @@ Color Fogged(const platform::RenderSettings& settings, const Color& c, float dis
 
 WorldPainter::WorldPainter(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
 
+WorldPainter::~WorldPainter() {
+  if (_texture) SDL_DestroyTexture(_texture);
+}
+
 WorldPainter::Sun WorldPainter::DefaultSun() {
   return Sun{glm::normalize(Vector3(0.35f, -0.8f, 0.45f)), Color::White()};
 }
@@ -106,8 +121,8 @@ Color WorldPainter::Shade(const Color& base, const Color& emission, const Vector
     light.g += sun.color.g * k;
     light.b += sun.color.b * k;
   }
-  return Clamp01(Color{base.r * light.r + emission.r, base.g * light.g + emission.g, base.b * light.b + emission.b,
-                       base.a});
+  return Clamp01(
+      Color{base.r * light.r + emission.r, base.g * light.g + emission.g, base.b * light.b + emission.b, base.a});
 }
 
 void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
@@ -115,6 +130,8 @@ void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHei
   static const platform::RenderSettings kDefaults;
   const platform::RenderSettings* found = runtime.Find<platform::RenderSettings>();
   const platform::RenderSettings& settings = found ? *found : kDefaults;
+  _raster.Resize(pixelWidth, pixelHeight);
+  _labels.clear();
 
   _suns.clear();
   for (platform::Light* light : platform::Light::ActiveLights(runtime)) {
@@ -128,48 +145,57 @@ void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHei
   if (_suns.empty()) _suns.push_back(DefaultSun());
   _ambient = settings.ambientLight();
 
+  const DepthRasterizer::Area all{0, 0, pixelWidth, pixelHeight};
   const auto cameras = platform::Camera::allCameras(runtime);
   if (cameras.empty()) {
-    DrawSky(settings, SDL_FRect{0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
+    // Nothing looks at the world: the sky alone, under whatever UI there is.
+    _raster.FillGradient(all, Packed(settings.skyTopColor()), Packed(settings.skyBottomColor()));
   } else {
-    bool first = true;
-    for (platform::Camera* camera : cameras) {
-      DrawCamera(runtime, *camera, settings, pixelWidth, pixelHeight, first);
-      first = false;
-    }
+    _raster.Fill(all, DepthRasterizer::Pack(0, 0, 0));
+    for (platform::Camera* camera : cameras) DrawCamera(runtime, *camera, settings, pixelWidth, pixelHeight);
+  }
+  Present(pixelWidth, pixelHeight);
+
+  std::sort(_labels.begin(), _labels.end(), [](const Label& a, const Label& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
+  });
+  for (const Label& label : _labels) {
+    TextPainter::Style style;
+    style.pixelSize = label.pixelSize;
+    style.bold = label.bold;
+    style.alignment = label.anchor;
+    _text.DrawAt(label.text, style, label.at, label.color);
   }
 
-  for (auto it = _meshes.begin(); it != _meshes.end();) {
+  for (auto it = _bounds.begin(); it != _bounds.end();) {
     if (_frame - it->second.seen > 1) {
-      it = _meshes.erase(it);
+      it = _bounds.erase(it);
     } else {
       ++it;
     }
   }
 }
 
-void WorldPainter::DrawSky(const platform::RenderSettings& settings, const SDL_FRect& a) {
-  // Bands of plain colour, no more than one colour step apart: looks the same as a shaded
-  // gradient and fills far faster in the software renderer.
-  const SDL_Color top = TriangleBatch::ToSdl(settings.skyTopColor().WithAlpha(1));
-  const SDL_Color bottom = TriangleBatch::ToSdl(settings.skyBottomColor().WithAlpha(1));
-  const int steps = std::max({std::abs(top.r - bottom.r), std::abs(top.g - bottom.g), std::abs(top.b - bottom.b), 1});
-  const int bands = std::clamp(std::min(steps * 2, static_cast<int>(std::ceil(a.h))), 1, 512);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  for (int i = 0; i < bands; ++i) {
-    const float y0 = a.y + a.h * static_cast<float>(i) / static_cast<float>(bands);
-    const float y1 = a.y + a.h * static_cast<float>(i + 1) / static_cast<float>(bands);
-    const SDL_Color c = Lerp(top, bottom, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands));
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-    const SDL_FRect band{a.x, std::floor(y0), a.w, std::ceil(y1) - std::floor(y0)};
-    SDL_RenderFillRectF(_renderer, &band);
+void WorldPainter::Present(int pixelWidth, int pixelHeight) {
+  if (!_texture || _textureWidth != pixelWidth || _textureHeight != pixelHeight) {
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth, pixelHeight);
+    _textureWidth = pixelWidth;
+    _textureHeight = pixelHeight;
+    if (!_texture) {
+      platform::Log::Global().Error(std::string("cannot make the world picture: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
   }
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!_texture) return;
+  SDL_UpdateTexture(_texture, nullptr, _raster.pixels(), pixelWidth * 4);
+  SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
 }
 
 void WorldPainter::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
-                              const platform::RenderSettings& settings, int pixelWidth, int pixelHeight,
-                              bool first) {
+                              const platform::RenderSettings& settings, int pixelWidth, int pixelHeight) {
   const platform::Rect r = camera.rect();
   const float w = static_cast<float>(pixelWidth);
   const float h = static_cast<float>(pixelHeight);
@@ -183,49 +209,59 @@ void WorldPainter::DrawCamera(platform::Runtime& runtime, platform::Camera& came
   view.view = camera.worldToCameraMatrix();
   view.proj = camera.projectionMatrix();
   view.eye = camera.transform().position();
+  view.forward = camera.transform().forward();
   view.near = camera.nearClipPlane();
   view.far = camera.farClipPlane();
   view.orthographic = camera.orthographic();
   view.area = SDL_FRect{x0, h - y1, x1 - x0, y1 - y0};
+  view.pixels = DepthRasterizer::Area{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(h - y1)),
+                                      static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
   view.cullingMask = camera.cullingMask();
 
-  if (first) {
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-  }
-  const SDL_Rect clip{static_cast<int>(std::floor(view.area.x)), static_cast<int>(std::floor(view.area.y)),
-                      static_cast<int>(std::ceil(view.area.w)), static_cast<int>(std::ceil(view.area.h))};
-  SDL_RenderSetClipRect(_renderer, &clip);
   switch (camera.clearFlags()) {
     case platform::CameraClearFlags::Skybox:
-      DrawSky(settings, view.area);
+      _raster.FillGradient(view.pixels, Packed(settings.skyTopColor()), Packed(settings.skyBottomColor()));
+      _raster.ClearDepth(view.pixels);
       break;
-    case platform::CameraClearFlags::SolidColor: {
-      const SDL_Color c = TriangleBatch::ToSdl(camera.backgroundColor().WithAlpha(1));
-      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRectF(_renderer, &view.area);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    case platform::CameraClearFlags::SolidColor:
+      _raster.Fill(view.pixels, Packed(camera.backgroundColor()));
+      _raster.ClearDepth(view.pixels);
       break;
-    }
-    default:
+    case platform::CameraClearFlags::DepthOnly:
+      _raster.ClearDepth(view.pixels);
+      break;
+    case platform::CameraClearFlags::Nothing:
       break;
   }
 
-  _vertices.clear();
-  _items.clear();
-  _labels.clear();
-  CollectShapes(runtime, view, settings);
-  CollectSprites(runtime, view, settings);
-  CollectLines(runtime, view, settings);
+  if (settings.fog()) {
+    const SDL_Color fog = TriangleBatch::ToSdl(settings.fogColor());
+    // Tabulate only as far as the fog still lets anything through, so the steps stay fine.
+    float reach = std::max(view.far, 1.0f);
+    for (float d = 1.0f; d < view.far; d *= 1.25f) {
+      if (settings.FogVisibility(d) < 1.0f / 1024.0f) {
+        reach = d;
+        break;
+      }
+    }
+    _raster.SetFog(
+        fog.r, fog.g, fog.b, [&settings](float d) { return settings.FogVisibility(d); }, reach);
+  } else {
+    _raster.ClearFog();
+  }
+
+  _blendVertices.clear();
+  _blended.clear();
+  CollectShapes(runtime, view);
+  CollectSprites(runtime, view);
+  CollectLines(runtime, view);
   CollectLabels(runtime, view, settings);
-  CollectParticles(runtime, view, settings);
-  Emit();
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  CollectParticles(runtime, view);
+  DrawBlended(view);
 }
 
 void WorldPainter::AddPolygon(const View& view, const std::vector<Vector3>& points,
-                              const std::vector<SDL_Color>& colors, int order) {
+                              const std::vector<SDL_Color>& colors, int order, bool fogged) {
   // Near-plane clip in view space (forward is -z).
   const float zNear = -view.near;
   std::vector<Vector3> poly;
@@ -250,65 +286,73 @@ void WorldPainter::AddPolygon(const View& view, const std::vector<Vector3>& poin
   }
   if (poly.size() < 3) return;
 
-  std::vector<SDL_FPoint> screen(poly.size());
-  bool allLeft = true, allRight = true, allAbove = true, allBelow = true, allFar = true;
+  std::vector<DepthRasterizer::Vertex> screen(poly.size());
+  bool allLeft = true, allRight = true, allAbove = true, allBelow = true, allFar = true, opaque = true;
   float depth = 0;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const Vector4 clip = view.proj * Vector4(poly[i], 1.0f);
     const float iw = clip.w != 0 ? 1.0f / clip.w : 0.0f;
     const float nx = clip.x * iw;
     const float ny = clip.y * iw;
-    screen[i] = SDL_FPoint{view.area.x + (nx * 0.5f + 0.5f) * view.area.w,
-                           view.area.y + (0.5f - ny * 0.5f) * view.area.h};
+    const float viewDepth = -poly[i].z;
+    // Orthographic views have w = 1: use the depth itself, still affine on the screen.
+    const float inv = view.orthographic ? 1.0f / (1.0f + std::max(viewDepth, 0.0f)) : 1.0f / std::max(viewDepth, 1e-6f);
+    screen[i] = DepthRasterizer::Vertex{view.area.x + (nx * 0.5f + 0.5f) * view.area.w,
+                                        view.area.y + (0.5f - ny * 0.5f) * view.area.h,
+                                        inv,
+                                        static_cast<float>(cols[i].r),
+                                        static_cast<float>(cols[i].g),
+                                        static_cast<float>(cols[i].b),
+                                        static_cast<float>(cols[i].a)};
     allLeft = allLeft && nx < -1;
     allRight = allRight && nx > 1;
     allBelow = allBelow && ny < -1;
     allAbove = allAbove && ny > 1;
-    allFar = allFar && -poly[i].z > view.far;
-    depth += -poly[i].z;
+    allFar = allFar && viewDepth > view.far;
+    opaque = opaque && cols[i].a == 255;
+    depth += viewDepth;
   }
   if (allLeft || allRight || allAbove || allBelow || allFar) return;
-  depth /= static_cast<float>(poly.size());
 
-  // Grow each piece by a little over half a pixel: neighbouring pieces of one face then overlap
-  // instead of leaving hairline cracks (the rasterizer is not watertight, and cut faces have
-  // T-junctions).
-  SDL_FPoint mid{0, 0};
-  for (const SDL_FPoint& p : screen) {
-    mid.x += p.x;
-    mid.y += p.y;
-  }
-  mid.x /= static_cast<float>(screen.size());
-  mid.y /= static_cast<float>(screen.size());
-  for (SDL_FPoint& p : screen) {
-    const float dx = p.x - mid.x, dy = p.y - mid.y;
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (len > 1e-3f) {
-      p.x += dx / len * CrackCover;
-      p.y += dy / len * CrackCover;
+  if (opaque) {
+    for (std::size_t i = 1; i + 1 < screen.size(); ++i) {
+      _raster.Triangle(screen[0], screen[i], screen[i + 1], false, view.pixels, fogged);
     }
+    return;
   }
-
-  const auto first = static_cast<std::uint32_t>(_vertices.size());
-  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-    _vertices.push_back(SDL_Vertex{screen[0], cols[0], {0, 0}});
-    _vertices.push_back(SDL_Vertex{screen[i], cols[i], {0, 0}});
-    _vertices.push_back(SDL_Vertex{screen[i + 1], cols[i + 1], {0, 0}});
+  const auto first = static_cast<std::uint32_t>(_blendVertices.size());
+  for (std::size_t i = 1; i + 1 < screen.size(); ++i) {
+    _blendVertices.push_back(screen[0]);
+    _blendVertices.push_back(screen[i]);
+    _blendVertices.push_back(screen[i + 1]);
   }
-  _items.push_back(Item{depth, order, static_cast<std::uint32_t>(_items.size()), first,
-                        static_cast<std::uint32_t>(_vertices.size()) - first});
+  _blended.push_back(Blended{depth / static_cast<float>(poly.size()), order,
+                             static_cast<std::uint32_t>(_blended.size()), first,
+                             static_cast<std::uint32_t>(_blendVertices.size()) - first, fogged});
 }
 
-const std::vector<MeshSubdivider::Triangle>& WorldPainter::Subdivided(const platform::ShapeRenderer& shape,
-                                                                      float worldScale) {
-  CachedMesh& cached = _meshes[&shape];
-  cached.seen = _frame;
+void WorldPainter::DrawBlended(const View& view) {
+  std::sort(_blended.begin(), _blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  for (const Blended& item : _blended) {
+    for (std::uint32_t i = 0; i + 2 < item.count; i += 3) {
+      const auto& v = _blendVertices;
+      _raster.Triangle(v[item.first + i], v[item.first + i + 1], v[item.first + i + 2], true, view.pixels, item.fogged);
+    }
+  }
+}
+
+const WorldPainter::Bounds& WorldPainter::BoundsOf(const platform::ShapeRenderer& shape) {
+  Bounds& b = _bounds[&shape];
+  b.seen = _frame;
   const std::uint64_t instance = shape.gameObject().instanceId();
-  if (cached.instance != instance || cached.version != shape.shapeVersion()) {
+  if (b.instance != instance || b.version != shape.shapeVersion()) {
     const platform::Mesh& mesh = shape.mesh();
-    cached.instance = instance;
-    cached.version = shape.shapeVersion();
-    cached.edge = 0;
+    b.instance = instance;
+    b.version = shape.shapeVersion();
     Vector3 lo(0), hi(0);
     if (!mesh.vertices.empty()) {
       lo = hi = mesh.vertices.front();
@@ -317,73 +361,60 @@ const std::vector<MeshSubdivider::Triangle>& WorldPainter::Subdivided(const plat
         hi = glm::max(hi, v);
       }
     }
-    cached.centre = (lo + hi) * 0.5f;
-    cached.radius = glm::length(hi - lo) * 0.5f;
+    b.centre = (lo + hi) * 0.5f;
+    b.radius = glm::length(hi - lo) * 0.5f;
   }
-  // Small solids (a car, its wheels) are cut finer: they sit close to and inside each other.
-  const float worldEdge = std::clamp(cached.radius * worldScale * 0.25f, MinEdgeForSorting, MaxEdgeForSorting);
-  const float edge = worldEdge / worldScale;
-  // Rebuild when the scale changed the cut length by more than half.
-  if (cached.edge <= 0 || edge < cached.edge * 0.5f || edge > cached.edge * 2.0f) {
-    cached.edge = edge;
-    cached.triangles = MeshSubdivider::Subdivide(shape.mesh(), edge);
-  }
-  return cached.triangles;
+  return b;
 }
 
-void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view,
-                                 const platform::RenderSettings& settings) {
+void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view) {
+  std::vector<Vector3> points(3);
+  std::vector<SDL_Color> colors(3);
   for (platform::ShapeRenderer* shape : runtime.FindObjectsOfType<platform::ShapeRenderer>()) {
     if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
+    const platform::Mesh& mesh = shape->mesh();
+    if (mesh.indices.size() < 3) continue;
     const platform::Transform& t = shape->transform();
     const Vector3 scale = t.lossyScale();
     const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     if (maxScale <= 0) continue;
-    const auto& triangles = Subdivided(*shape, maxScale);
-    if (triangles.empty()) continue;
     const glm::mat4 model = t.localToWorldMatrix();
-    const CachedMesh& cached = _meshes[shape];
-    if (!view.MaySee(Transform(view.view, Transform(model, cached.centre)), cached.radius * maxScale)) continue;
+    const Bounds& bounds = BoundsOf(*shape);
+    if (!view.MaySee(Transform(view.view, Transform(model, bounds.centre)), bounds.radius * maxScale)) continue;
 
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     const Surface surface = SurfaceOf(*shape);
     const int order = shape->sortingOrder();
-    std::vector<Vector3> points(3);
-    std::vector<SDL_Color> colors(3);
-    for (const auto& tri : triangles) {
-      const Vector3 a = Transform(model, tri.a);
-      const Vector3 b = Transform(model, tri.b);
-      const Vector3 c = Transform(model, tri.c);
+    const std::size_t count = mesh.vertices.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const auto ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
+      if (ia >= count || ib >= count || ic >= count) continue;
+      const Vector3 a = Transform(model, mesh.vertices[ia]);
+      const Vector3 b = Transform(model, mesh.vertices[ib]);
+      const Vector3 c = Transform(model, mesh.vertices[ic]);
       Vector3 normal = glm::cross(b - a, c - a);
       if (mirrored) normal = -normal;
       const float len = glm::length(normal);
       if (!(len > 1e-12f)) continue;
       normal /= len;
-      const Vector3 centre = (a + b + c) / 3.0f;
       // Back faces: the outward side looks away from the eye.
       if (view.orthographic) {
-        const Vector3 forward = glm::normalize(Vector3(glm::inverse(view.view) * Vector4(0, 0, -1, 0)));
-        if (glm::dot(normal, forward) >= 0) continue;
-      } else if (glm::dot(normal, view.eye - centre) <= 0) {
+        if (glm::dot(normal, view.forward) >= 0) continue;
+      } else if (glm::dot(normal, view.eye - a) <= 0) {
         continue;
       }
-      const Color color =
-          surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
+      const Color color = surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
       if (!(color.a > 0)) continue;
       points[0] = Transform(view.view, a);
       points[1] = Transform(view.view, b);
       points[2] = Transform(view.view, c);
-      // Fog per corner, so it runs smoothly across the pieces of a long face.
-      for (int i = 0; i < 3; ++i) {
-        colors[i] = TriangleBatch::ToSdl(Fogged(settings, color, glm::length(points[i]), surface.unlit));
-      }
-      AddPolygon(view, points, colors, order);
+      colors[0] = colors[1] = colors[2] = TriangleBatch::ToSdl(color);
+      AddPolygon(view, points, colors, order, !surface.unlit);
     }
   }
 }
 
-void WorldPainter::CollectSprites(platform::Runtime& runtime, const View& view,
-                                  const platform::RenderSettings& settings) {
+void WorldPainter::CollectSprites(platform::Runtime& runtime, const View& view) {
   for (platform::SpriteRenderer* sprite : runtime.FindObjectsOfType<platform::SpriteRenderer>()) {
     if (!sprite->visible() || !view.Sees(sprite->gameObject().layer())) continue;
     const auto corners = sprite->LocalCorners();
@@ -393,7 +424,6 @@ void WorldPainter::CollectSprites(platform::Runtime& runtime, const View& view,
     Surface surface = SurfaceOf(*sprite);
     Color color = Multiply(sprite->color(), sprite->material() ? surface.base : Color::White());
     const Vector3 centre = (w[0] + w[1] + w[2] + w[3]) * 0.25f;
-    color = Fogged(settings, color, glm::length(centre - view.eye), surface.unlit);
     const SDL_Color sdl = TriangleBatch::ToSdl(color);
     if (sdl.a == 0) continue;
 
@@ -408,19 +438,18 @@ void WorldPainter::CollectSprites(platform::Runtime& runtime, const View& view,
     if (kind == SpriteShape::Kind::Star) {
       for (std::size_t i = 0; i < outline.size(); ++i) {
         AddPolygon(view, {place({0.5f, 0.5f}), place(outline[i]), place(outline[(i + 1) % outline.size()])},
-                   {sdl, sdl, sdl}, sprite->sortingOrder());
+                   {sdl, sdl, sdl}, sprite->sortingOrder(), !surface.unlit);
       }
       continue;
     }
     std::vector<Vector3> points;
     points.reserve(outline.size());
     for (const Vector2& uv : outline) points.push_back(place(uv));
-    AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), sprite->sortingOrder());
+    AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), sprite->sortingOrder(), !surface.unlit);
   }
 }
 
-void WorldPainter::CollectLines(platform::Runtime& runtime, const View& view,
-                                const platform::RenderSettings& settings) {
+void WorldPainter::CollectLines(platform::Runtime& runtime, const View& view) {
   for (platform::LineRenderer* line : runtime.FindObjectsOfType<platform::LineRenderer>()) {
     if (!line->visible() || !view.Sees(line->gameObject().layer())) continue;
     std::vector<Vector3> pts = line->positions();
@@ -443,13 +472,12 @@ void WorldPainter::CollectLines(platform::Runtime& runtime, const View& view,
       side /= len;
       const float w0 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t0) * 0.5f;
       const float w1 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t1) * 0.5f;
-      auto colorAt = [&](float t, const Vector3& p) {
-        Color c = Multiply(platform::Lerp(line->startColor(), line->endColor(), t), tint);
-        return TriangleBatch::ToSdl(Fogged(settings, c, glm::length(p), surface.unlit));
+      auto colorAt = [&](float t) {
+        return TriangleBatch::ToSdl(Multiply(platform::Lerp(line->startColor(), line->endColor(), t), tint));
       };
-      const SDL_Color c0 = colorAt(t0, a), c1 = colorAt(t1, b);
+      const SDL_Color c0 = colorAt(t0), c1 = colorAt(t1);
       AddPolygon(view, {a - side * w0, b - side * w1, b + side * w1, a + side * w0}, {c0, c1, c1, c0},
-                 line->sortingOrder());
+                 line->sortingOrder(), !surface.unlit);
     }
   }
 }
@@ -472,15 +500,14 @@ void WorldPainter::CollectLabels(platform::Runtime& runtime, const View& view,
     if (em < 2.0f) continue;
     Color color = Multiply(mesh->color(), mesh->material() ? SurfaceOf(*mesh).base : Color::White());
     color = Fogged(settings, color, glm::length(v), false);
-    const bool bold = mesh->fontStyle() == platform::FontStyle::Bold || mesh->fontStyle() == platform::FontStyle::BoldItalic;
-    _labels.push_back(Label{mesh->text(), em, bold, mesh->anchor(), at, TriangleBatch::ToSdl(color)});
-    _items.push_back(Item{depth, mesh->sortingOrder(), static_cast<std::uint32_t>(_items.size()),
-                          static_cast<std::uint32_t>(_labels.size() - 1), 0});
+    const bool bold =
+        mesh->fontStyle() == platform::FontStyle::Bold || mesh->fontStyle() == platform::FontStyle::BoldItalic;
+    _labels.push_back(Label{depth, static_cast<std::uint32_t>(_labels.size()), mesh->text(), em, bold, mesh->anchor(),
+                            at, TriangleBatch::ToSdl(color)});
   }
 }
 
-void WorldPainter::CollectParticles(platform::Runtime& runtime, const View& view,
-                                    const platform::RenderSettings& settings) {
+void WorldPainter::CollectParticles(platform::Runtime& runtime, const View& view) {
   for (platform::ParticleSystem* system : runtime.FindObjectsOfType<platform::ParticleSystem>()) {
     if (system->particles().empty() || !view.Sees(system->gameObject().layer())) continue;
     const auto kind = SpriteShape::ClassifyName(system->texture());
@@ -492,8 +519,7 @@ void WorldPainter::CollectParticles(platform::Runtime& runtime, const View& view
       if (-v.z < view.near) continue;
       const float half = system->CurrentSize(p) * 0.5f;
       if (!(half > 0)) continue;
-      const Color color = Fogged(settings, system->CurrentColor(p), glm::length(v), false);
-      const SDL_Color sdl = TriangleBatch::ToSdl(color);
+      const SDL_Color sdl = TriangleBatch::ToSdl(system->CurrentColor(p));
       if (sdl.a == 0) continue;
       const float rot = p.rotation * 0.01745329f;
       for (int i = 0; i < sides; ++i) {
@@ -503,50 +529,9 @@ void WorldPainter::CollectParticles(platform::Runtime& runtime, const View& view
         const float r = round ? half : half * 1.41421356f;
         points[static_cast<std::size_t>(i)] = v + Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f);
       }
-      AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), 0);
+      AddPolygon(view, points, std::vector<SDL_Color>(points.size(), sdl), 0, true);
     }
   }
-}
-
-void WorldPainter::Emit() {
-  std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    if (a.order != b.order) return a.order < b.order;
-    return a.sequence < b.sequence;
-  });
-  // Opaque runs are drawn without blending: the same picture, and much less work for the
-  // software renderer.
-  bool blending = true;
-  auto setBlending = [&](bool on) {
-    if (on == blending) return;
-    _batch.Flush(_renderer);
-    blending = on;
-    SDL_SetRenderDrawBlendMode(_renderer, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  };
-  for (const Item& item : _items) {
-    if (item.count == 0) {
-      setBlending(true);
-      _batch.Flush(_renderer);
-      const Label& label = _labels[item.first];
-      TextPainter::Style style;
-      style.pixelSize = label.pixelSize;
-      style.bold = label.bold;
-      style.alignment = label.anchor;
-      _text.DrawAt(label.text, style, label.at, label.color);
-      continue;
-    }
-    bool opaque = true;
-    for (std::uint32_t i = 0; i < item.count && opaque; ++i) opaque = _vertices[item.first + i].color.a == 255;
-    setBlending(!opaque);
-    for (std::uint32_t i = 0; i < item.count; ++i) {
-      const SDL_Vertex& v = _vertices[item.first + i];
-      _batch.Vertex(v.position, v.color, v.tex_coord);
-    }
-    // Keep single calls to a sane size.
-    if (_batch.size() > 60000) _batch.Flush(_renderer);
-  }
-  _batch.Flush(_renderer);
-  setBlending(true);
 }
 
 }  // namespace orvane::app

@@ -7,8 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/MeshSubdivider.h"
-#include "app/TriangleBatch.h"
+#include "app/DepthRasterizer.h"
 #include "platform/core/MathTypes.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -23,26 +22,27 @@ namespace orvane::app {
 
 class TextPainter;
 
-// The world as each camera sees it, on the CPU: shapes are transformed with the camera's
+// The world as each camera sees it, on the CPU: solids are transformed with the camera's
 // matrices, clipped at the near plane, back faces dropped, flat-shaded by the scene's lights (or
-// a fixed sun), fogged by view distance and drawn back to front with SDL_RenderGeometry over
-// the sky gradient. World labels and particles join the same back-to-front order.
+// a fixed sun), fogged by view distance and rasterized with a depth buffer over the sky
+// gradient. See-through pieces (particles, faded glass) follow back to front, then the picture
+// goes to the SDL renderer and the world labels are written over it.
 class WorldPainter {
  public:
-  // Longest triangle edge, in world units, before it is cut for sorting.
-  static constexpr float MaxEdgeForSorting = 1.0f;
-  static constexpr float MinEdgeForSorting = 0.08f;
-  // Pixels every piece is grown by so cut faces show no cracks.
-  static constexpr float CrackCover = 0.6f;
-
   WorldPainter(SDL_Renderer* renderer, TextPainter& text);
-  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+  ~WorldPainter();
+  WorldPainter(const WorldPainter&) = delete;
+  WorldPainter& operator=(const WorldPainter&) = delete;
 
-  // Flat shading of a face with outward normal n (unit) for the given lights; exposed for tests.
+  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+  // The world picture of the last Draw (before the UI), for checks.
+  const DepthRasterizer& picture() const { return _raster; }
+
   struct Sun {
     platform::Vector3 direction;  // the way the light travels, unit
     platform::Color color;        // x intensity
   };
+  // Flat shading of a face with outward unit normal n: base x (ambient + lights) + emission.
   static platform::Color Shade(const platform::Color& base, const platform::Color& emission,
                                const platform::Vector3& normal, const platform::Color& ambient,
                                const std::vector<Sun>& suns);
@@ -51,14 +51,17 @@ class WorldPainter {
 
  private:
   struct View;
-  struct Item {
+  struct Blended {
     float depth;
     int order;
     std::uint32_t sequence;
-    std::uint32_t first;  // into _vertices, or into _labels for a label
-    std::uint32_t count;  // vertices; 0 marks a label
+    std::uint32_t first;  // into _blendVertices
+    std::uint32_t count;
+    bool fogged;
   };
   struct Label {
+    float depth;
+    std::uint32_t sequence;
     std::string text;
     float pixelSize;
     bool bold;
@@ -66,39 +69,41 @@ class WorldPainter {
     SDL_FPoint at;
     SDL_Color color;
   };
-  struct CachedMesh {
+  struct Bounds {
     std::uint64_t instance = 0;
     std::uint64_t version = 0;
-    float edge = 0;
     long long seen = 0;
-    platform::Vector3 centre{0, 0, 0};  // bounds of the mesh, local space
+    platform::Vector3 centre{0, 0, 0};  // local space
     float radius = 0;
-    std::vector<MeshSubdivider::Triangle> triangles;
   };
 
   void DrawCamera(platform::Runtime& runtime, platform::Camera& camera, const platform::RenderSettings& settings,
-                  int pixelWidth, int pixelHeight, bool first);
-  void DrawSky(const platform::RenderSettings& settings, const SDL_FRect& area);
-  void CollectShapes(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
-  void CollectSprites(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
-  void CollectLines(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
+                  int pixelWidth, int pixelHeight);
+  void CollectShapes(platform::Runtime& runtime, const View& view);
+  void CollectSprites(platform::Runtime& runtime, const View& view);
+  void CollectLines(platform::Runtime& runtime, const View& view);
   void CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
-  void CollectParticles(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
-  // Clips a view-space polygon at the near plane, projects it and queues it as one item.
+  void CollectParticles(platform::Runtime& runtime, const View& view);
+  // Clips a view-space polygon at the near plane and projects it; opaque ones are drawn at
+  // once, see-through ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
-                  const std::vector<SDL_Color>& colors, int order);
-  const std::vector<MeshSubdivider::Triangle>& Subdivided(const platform::ShapeRenderer& shape, float worldScale);
-  void Emit();
+                  const std::vector<SDL_Color>& colors, int order, bool fogged);
+  void DrawBlended(const View& view);
+  const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
+  void Present(int pixelWidth, int pixelHeight);
 
   SDL_Renderer* _renderer;
   TextPainter& _text;
-  TriangleBatch _batch;
-  std::vector<SDL_Vertex> _vertices;
-  std::vector<Item> _items;
+  DepthRasterizer _raster;
+  SDL_Texture* _texture = nullptr;
+  int _textureWidth = 0;
+  int _textureHeight = 0;
+  std::vector<DepthRasterizer::Vertex> _blendVertices;
+  std::vector<Blended> _blended;
   std::vector<Label> _labels;
   std::vector<Sun> _suns;
   platform::Color _ambient;
-  std::unordered_map<const platform::ShapeRenderer*, CachedMesh> _meshes;
+  std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
   long long _frame = 0;
 };
 

@@ -78,7 +78,11 @@ void NetworkController::CrashLog(const char* line) {
   if (_analyticsController != nullptr) _analyticsController->SendCrashReportLog(line);
 }
 
-platform::HttpClient& NetworkController::Http() { return runtime().Get<platform::HttpClient>(); }
+// A transport registered as such (a scripted one in tests) wins; else the libcurl client.
+platform::HttpTransport& NetworkController::Http() {
+  if (auto* transport = runtime().Find<platform::HttpTransport>()) return *transport;
+  return runtime().Get<platform::HttpClient>();
+}
 
 void NetworkController::AddHashToRequest(HttpRequest& request, const std::string& data, const std::string& salt) {
   request.Headers.Set(HashHeader, HashStringHelper::GetSha256Hash(data, salt + CurrentUserId()));

@@ -14,7 +14,7 @@
 namespace orvane {
 
 namespace platform {
-class HttpClient;
+class HttpTransport;
 class IConnectivity;
 struct HttpResult;
 }  // namespace platform
@@ -117,7 +117,7 @@ class NetworkController : public platform::Component {
   void CrashLog(const char* line);
   UserController* Users();
   std::string CurrentUserId();
-  platform::HttpClient& Http();
+  platform::HttpTransport& Http();
 
   AnalyticsCallback _onLevelStartComplete;
   AnalyticsCallback _onLevelEndComplete;

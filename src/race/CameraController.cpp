@@ -71,7 +71,7 @@ void CameraController::Update() {
   }
 }
 
-void CameraController::FollowDirect(Car& car, float dt) {
+void CameraController::FollowDirect(const Car& car, float dt) {
   if (_camera == nullptr) return;
   Transform& self = transform();
   const Vector3 p = car.transform().position();
@@ -89,7 +89,7 @@ void CameraController::FollowDirect(Car& car, float dt) {
   self.SetRotation(_gameplayRotation);
 }
 
-void CameraController::FollowRig(Car& car, float dt) {
+void CameraController::FollowRig(const Car& car, float dt) {
   if (Rig == nullptr) return;
   Rig->FollowZoomWidth =
       Mathf::SmoothDamp(Rig->FollowZoomWidth, SpeedOf(car) + BaseRigWidth, zoomVelocity, RigZoomSmoothTime, dt);

@@ -58,8 +58,8 @@ class CameraController : public platform::Component {
   bool IsFollowing() const { return _follow; }
 
  private:
-  void FollowDirect(Car& car, float dt);
-  void FollowRig(Car& car, float dt);
+  void FollowDirect(const Car& car, float dt);
+  void FollowRig(const Car& car, float dt);
 
   platform::Camera* _camera = nullptr;
   bool _follow = false;

@@ -35,8 +35,10 @@ struct CarDesign {
   float WheelFriction = 0.05f;
   float ChassisFriction = 0.3f;
   float Mass = 1.0f;
-  float Inertia = 0.3f;  // about the centre of mass
-  float AngularDrag = 1.0f;
+  // Spin feel: torque 3 on this inertia turns a flip in about 1.3 s of holding, and the angular
+  // drag lets a released spin die out within about a third of a turn.
+  float Inertia = 0.15f;  // about the centre of mass
+  float AngularDrag = 3.0f;
   float Torque = 3.0f;
   platform::Vector2 RoofCenter{-0.1f, 0.53f};
   platform::Vector2 RoofSize{0.7f, 0.12f};

@@ -271,7 +271,9 @@ Routine GameplayController::EndSequence() {
   if (_audioController != nullptr) _audioController->StopMusic();
 
   const int level = _userController != nullptr ? _userController->GetLevel() : 1;
-  const bool prompt = _configController != nullptr && _configController->ShouldShowRateUsPopup(level - 1, _isWinLastLevel);
+  // The record still holds the level just played; the prompt rule is asked about the one before.
+  const bool prompt =
+      _configController != nullptr && _configController->ShouldShowRateUsPopup(level - 1, _isWinLastLevel);
   if (!prompt || _popupController == nullptr) {
     ShowEndPage();
     co_return;

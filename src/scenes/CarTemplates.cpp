@@ -320,7 +320,6 @@ ParticleSystem& Confetti(GameObject& root) {
 }
 
 void BuildCar(GameObject& root, const CarDesign& d) {
-  Runtime& runtime = root.runtime();
   root.SetTag("Car");
 
   auto& body = root.AddComponent<Rigidbody2D>();
@@ -413,7 +412,6 @@ void BuildCar(GameObject& root, const CarDesign& d) {
   car.ExplodeAudioClip = RaceSounds::Explode;
   car.RotateCountTextTemplate = RotateCountText::MakeTemplate();
   roofSensor.Car = &car;
-  (void)runtime;
 }
 
 }  // namespace

@@ -26,9 +26,9 @@
 #include "race/LevelLoader.h"
 #include "race/Minimap.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/MainMenuBuilder.h"
 #include "scenes/UiFactory.h"
 #include "ui/menus/EndGamePage.h"
-#include "ui/menus/MenuUI.h"
 
 namespace orvane {
 
@@ -126,12 +126,12 @@ GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
                                     Color::Rgb(255, 196, 38));
   minimap.MyCarPointer = &pointer.rectTransform();
 
-  Image& current = UiFactory::Image(runtime, "CurrentLevel", bar.gameObject(),
+  const Image& current = UiFactory::Image(runtime, "CurrentLevel", bar.gameObject(),
                                     UiRect::Anchored({0.0f, 0.5f}, {0.5f, 0.5f}, {-40, 0}, {120, 120}),
                                     Color::Rgb(255, 196, 38));
   ui.CurrentLevelText = &UiFactory::Text(runtime, "CurrentLevelText", current.gameObject(), UiRect::Stretch(), "1",
                                          56, Color::White(), TextAnchor::MiddleCenter, true);
-  Image& next = UiFactory::Image(runtime, "NextLevel", bar.gameObject(),
+  const Image& next = UiFactory::Image(runtime, "NextLevel", bar.gameObject(),
                                  UiRect::Anchored({1.0f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {120, 120}),
                                  Color::Rgb(120, 130, 150));
   ui.NextLevelText = &UiFactory::Text(runtime, "NextLevelText", next.gameObject(), UiRect::Stretch(), "2", 56,
@@ -140,20 +140,6 @@ GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
   // The bar exists only during a race.
   bar.gameObject().SetActive(false);
   return ui;
-}
-
-MenuUI& BuildMenu(Runtime& runtime, GameplayController& flow) {
-  GameObject& canvas = UiFactory::Canvas(runtime, "MenuCanvas", nullptr, 10, kReference, 0.0f);
-  auto& menu = canvas.AddComponent<MenuUI>();
-  RectTransform& overlay = UiFactory::Rect(runtime, "TapToPlay", canvas, UiRect::Stretch());
-  Button& tap = UiFactory::Button(runtime, "TapToPlayButton", overlay.gameObject(), UiRect::Stretch(), Color::Clear());
-  UiFactory::Text(runtime, "TapToPlayText", overlay.gameObject(),
-                  UiRect::Anchored({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 640}, {1200, 140}), "TAP TO PLAY", 96,
-                  Color::White(), TextAnchor::MiddleCenter, true);
-  menu.TapToPlayParent = &overlay.gameObject();
-  menu.TapToPlayButton = &tap;
-  tap.onClick.Add(&flow, &GameplayController::OnTapToPlayClicked);
-  return menu;
 }
 
 EndGamePage& BuildEndPage(Runtime& runtime) {
@@ -208,8 +194,11 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   flow.LevelController = &levels;
   flow.GameplayContainer = container;
   flow.GameplayUI = &BuildGameplayUi(runtime, flow);
-  flow.MenuUI = &BuildMenu(runtime, flow);
-  flow.EndGamePage = &BuildEndPage(runtime);
+  // Development races go on for ever: no menu and no end page.
+  if (!options.development) {
+    flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
+    flow.EndGamePage = &BuildEndPage(runtime);
+  }
 }
 
 }  // namespace

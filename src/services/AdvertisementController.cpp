@@ -246,14 +246,18 @@ void AdvertisementController::CountInterstitialWatch() {
   if (_userController == nullptr) return;
   const int count = _userController->GetInterstitialWatchCount() + 1;
   _userController->SetInterstitialWatchCount(count);
-  if (IsWatchMilestone(count) && _analyticsController != nullptr) _analyticsController->SendInterstitialWatchEvent(count);
+  if (IsWatchMilestone(count) && _analyticsController != nullptr) {
+    _analyticsController->SendInterstitialWatchEvent(count);
+  }
 }
 
 void AdvertisementController::CountRewardedWatch() {
   if (_userController == nullptr) return;
   const int count = _userController->GetRewardedWatchCount() + 1;
   _userController->SetRewardedWatchCount(count);
-  if (IsWatchMilestone(count) && _analyticsController != nullptr) _analyticsController->SendRewardedWatchEvent(count);
+  if (IsWatchMilestone(count) && _analyticsController != nullptr) {
+    _analyticsController->SendRewardedWatchEvent(count);
+  }
 }
 
 bool AdvertisementController::IsAdsRemoved() const {

@@ -1,9 +1,9 @@
-#include "app/AssetLocator.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+
+#include "app/AssetLocator.h"
 
 namespace orvane::app {
 namespace {

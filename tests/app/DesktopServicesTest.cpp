@@ -1,5 +1,3 @@
-#include "app/DesktopServices.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/DesktopServices.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/IAudioDevice.h"
 #include "platform/device/IConnectivity.h"

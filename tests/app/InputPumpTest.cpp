@@ -1,11 +1,10 @@
-#include "app/InputPump.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/InputPump.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 
@@ -86,37 +85,54 @@ TEST_F(InputPumpTest, PhaseSequences) {
       {"click and hold",
        {{MouseButton(true, 10, 10)}, {}, {MouseMove(20, 10)}, {}, {MouseButton(false, 20, 10)}, {}},
        "BSMSE."},
-      {"tap inside one frame still ends a frame later", {{MouseButton(true, 5, 5), MouseButton(false, 5, 5)}, {}, {}},
+      {"tap inside one frame still ends a frame later",
+       {{MouseButton(true, 5, 5), MouseButton(false, 5, 5)}, {}, {}},
        "BE."},
-      {"two taps inside one frame", {{MouseButton(true, 5, 5), MouseButton(false, 5, 5), MouseButton(true, 6, 6),
-                                      MouseButton(false, 6, 6)}, {}, {}, {}},
+      {"two taps inside one frame",
+       {{MouseButton(true, 5, 5), MouseButton(false, 5, 5), MouseButton(true, 6, 6), MouseButton(false, 6, 6)},
+        {},
+        {},
+        {}},
        "BEBE"},
       {"space bar, key repeat ignored", {{Space(true)}, {Space(true, 1)}, {Space(false)}, {}}, "BSE."},
-      {"finger", {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)}, {Finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f)},
-                  {Finger(SDL_FINGERUP, 7, 0.6f, 0.5f)}}, "BME"},
-      {"second finger keeps the touch alive", {{Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)},
-                                               {Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)},
-                                               {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)},
-                                               {Finger(SDL_FINGERUP, 2, 0.9f, 0.9f)}}, "BSSE"},
-      {"mouse and space together are one touch", {{MouseButton(true, 1, 1)}, {Space(true)},
-                                                  {MouseButton(false, 1, 1)}, {Space(false)}}, "BSSE"},
-      {"right button ignored", {{MouseButton(true, 1, 1, SDL_BUTTON_RIGHT)}, {MouseButton(false, 1, 1, SDL_BUTTON_RIGHT)}},
+      {"finger",
+       {{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)},
+        {Finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f)},
+        {Finger(SDL_FINGERUP, 7, 0.6f, 0.5f)}},
+       "BME"},
+      {"second finger keeps the touch alive",
+       {{Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)},
+        {Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f)},
+        {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)},
+        {Finger(SDL_FINGERUP, 2, 0.9f, 0.9f)}},
+       "BSSE"},
+      {"mouse and space together are one touch",
+       {{MouseButton(true, 1, 1)}, {Space(true)}, {MouseButton(false, 1, 1)}, {Space(false)}},
+       "BSSE"},
+      {"right button ignored",
+       {{MouseButton(true, 1, 1, SDL_BUTTON_RIGHT)}, {MouseButton(false, 1, 1, SDL_BUTTON_RIGHT)}},
        ".."},
       {"synthetic mouse from touch ignored", {{MouseButton(true, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}, {}}, ".."},
       {"synthetic touch from mouse ignored", {{Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}}, "."},
       {"lost focus cancels, later release is ignored",
-       {{MouseButton(true, 10, 10)}, {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {MouseButton(false, 10, 10)}, {}}, "BC.."},
+       {{MouseButton(true, 10, 10)}, {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {MouseButton(false, 10, 10)}, {}},
+       "BC.."},
       {"pointer leaving with the button down cancels",
-       {{MouseButton(true, 10, 10)}, {Window(SDL_WINDOWEVENT_LEAVE)}, {}}, "BC."},
-      {"pointer leaving with nothing pressed is harmless", {{Window(SDL_WINDOWEVENT_LEAVE)}, {MouseButton(true, 1, 1)}},
+       {{MouseButton(true, 10, 10)}, {Window(SDL_WINDOWEVENT_LEAVE)}, {}},
+       "BC."},
+      {"pointer leaving with nothing pressed is harmless",
+       {{Window(SDL_WINDOWEVENT_LEAVE)}, {MouseButton(true, 1, 1)}},
        ".B"},
-      {"pressed and lost inside one frame", {{Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Window(SDL_WINDOWEVENT_MINIMIZED)},
-                                             {}, {}}, "BC."},
-      {"going to the background cancels", {{Space(true)}, {[] {
-                                             SDL_Event e{};
-                                             e.type = SDL_APP_WILLENTERBACKGROUND;
-                                             return e;
-                                           }()}}, "BC"},
+      {"pressed and lost inside one frame",
+       {{Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Window(SDL_WINDOWEVENT_MINIMIZED)}, {}, {}},
+       "BC."},
+      {"going to the background cancels",
+       {{Space(true)}, {[] {
+          SDL_Event e{};
+          e.type = SDL_APP_WILLENTERBACKGROUND;
+          return e;
+        }()}},
+       "BC"},
   };
   for (const Case& c : cases) {
     InputPump fresh;

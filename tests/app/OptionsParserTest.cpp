@@ -1,6 +1,6 @@
-#include "app/OptionsParser.h"
-
 #include <gtest/gtest.h>
+
+#include "app/OptionsParser.h"
 
 namespace orvane::app {
 namespace {
@@ -84,8 +84,8 @@ TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
   // Help needs no data folder.
   EXPECT_TRUE(OptionsParser::Parse({"--help"}, {}).helpRequested);
   const std::string usage = OptionsParser::Usage("orvane");
-  for (const char* option : {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N",
-                             "--screenshot FILE", "--autoplay N"}) {
+  for (const char* option :
+       {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--autoplay N"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

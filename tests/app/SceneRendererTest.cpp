@@ -1,5 +1,3 @@
-#include "app/SceneRenderer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,6 +8,7 @@
 
 #include "app/FontCache.h"
 #include "app/OffscreenTarget.h"
+#include "app/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"

@@ -1,5 +1,3 @@
-#include "app/WorldPainter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "app/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
+#include "app/WorldPainter.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -95,6 +94,20 @@ TEST_F(WorldPainterTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
   const Rgb car = At({0, 0, 12});
   EXPECT_EQ(car.r, 255);
   EXPECT_EQ(car.g, 0);
+}
+
+TEST_F(WorldPainterTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {
+  // A window block through a car body, sticking out a little in front and on top.
+  Box({0, 0, 6}, {2, 1, 1}, Color::Rgb(255, 0, 0));
+  Box({0, 0.3f, 6}, {1, 0.6f, 1.1f}, Color::Rgb(0, 0, 255));
+  const Rgb window = At({0, 0.3f, 5.45f});
+  EXPECT_EQ(window.b, 255);
+  EXPECT_EQ(window.r, 0);
+  const Rgb body = At({0, -0.3f, 5.5f});
+  EXPECT_EQ(body.r, 255);
+  EXPECT_EQ(body.b, 0);
+  const Rgb beside = At({0.8f, 0.3f, 5.5f});
+  EXPECT_EQ(beside.r, 255);
 }
 
 TEST_F(WorldPainterTest, FacesAreShadedAndFogFadesTowardTheFogColour) {

@@ -31,6 +31,7 @@
 #include "services/AnalyticsSinks.h"
 #include "support/fakes/FakeAnalyticsSink.h"
 #include "support/fakes/FakeConnectivity.h"
+#include "support/fakes/FakeHttpTransport.h"
 #include "support/fakes/FakeRemoteSettings.h"
 
 namespace orvane::backendtest {
@@ -78,6 +79,8 @@ class BackendTestWorld {
     std::string serverUrl;
     bool trustServer = true;
     bool analyticsAvailable = true;
+    // Requests go to a scripted transport instead of the network.
+    bool scriptedHttp = false;
   };
 
   // A player with a stored record of this id (and token).
@@ -114,6 +117,9 @@ class BackendTestWorld {
     auto connectivity = std::make_unique<fakes::FakeConnectivity>();
     _connectivity = connectivity.get();
     rt.Set<platform::IConnectivity>(std::move(connectivity));
+    if (options.scriptedHttp) {
+      _scripted = &rt.Set<platform::HttpTransport>(std::make_unique<fakes::FakeHttpTransport>());
+    }
 
     auto sinks = std::make_unique<AnalyticsSinks>();
     auto sdk = std::make_unique<fakes::FakeAnalyticsSink>();
@@ -181,6 +187,8 @@ class BackendTestWorld {
   fakes::FakeRemoteSettings& Remote() { return *_remote; }
   fakes::FakeConnectivity& Connectivity() { return *_connectivity; }
   fakes::FakeAnalyticsSink& CrashLog() { return *_crashLog; }
+  fakes::FakeHttpTransport& ScriptedHttp() { return *_scripted; }
+  ControllerManager& Hub() { return *_hub; }
   const std::filesystem::path& DataDir() const { return _dir.Path(); }
 
   std::vector<std::string> LogLines;
@@ -194,6 +202,7 @@ class BackendTestWorld {
   fakes::FakeConnectivity* _connectivity = nullptr;
   fakes::FakeAnalyticsSink* _sdk = nullptr;
   fakes::FakeAnalyticsSink* _crashLog = nullptr;
+  fakes::FakeHttpTransport* _scripted = nullptr;
   ControllerManager* _hub = nullptr;
 };
 

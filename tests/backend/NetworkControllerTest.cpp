@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -246,21 +247,29 @@ TEST(NetworkControllerTest, LevelAnswersAreNotCheckedButFailuresAreConstructedRe
 
 TEST(NetworkControllerTest, RemoteTimeoutOfOneSecondGivesUpWithAFailedRecord) {
   BackendTestWorld world(BackendTestWorld::ForUser("131313131313131"));
-  world.Remote().Deliver({{"Timeout", 1}});
-  ASSERT_EQ(world.Config().Timeout(), 1);
-  world.Server().On("/pelta/buy-car", [](const TestHttpsServer::Received&) {
+  std::atomic<bool> hold = false;
+  world.Server().On("/pelta/buy-car", [&hold](const TestHttpsServer::Received&) {
     TestHttpsServer::Reply reply;
     reply.Body = R"({"salt":"1","success":true,"status":1,"gold":5})";
-    reply.Hold = true;
+    reply.Hold = hold;
     return reply;
   });
+  // A first exchange opens the connection, so the held request below reaches the server at once
+  // and the time-out is what ends it.
   std::optional<BuyCarResponseDTO> answer;
   world.Network().BuyCarRequest(1, [&](const BuyCarResponseDTO& a) { answer = a; });
-  // Well beyond the one second; a client still waiting on its old 15 s would miss this.
+  ASSERT_TRUE(world.RunUntil([&] { return answer.has_value(); }));
+
+  hold = true;
+  world.Remote().Deliver({{"Timeout", 1}});
+  ASSERT_EQ(world.Config().Timeout(), 1);
+  answer.reset();
+  world.Network().BuyCarRequest(1, [&](const BuyCarResponseDTO& a) { answer = a; });
+  // Well beyond the one second; a client still on its old 15 s would miss this.
   ASSERT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 8.0));
   EXPECT_FALSE(answer->success);
   EXPECT_EQ(answer->gold, 0);
-  EXPECT_EQ(world.Server().RequestCount(), 1u);
+  EXPECT_EQ(world.Server().RequestCount(), 2u);
 }
 
 TEST(NetworkControllerTest, RefusedConnectionAndUntrustedServerFail) {

@@ -25,16 +25,16 @@ EVP_PKEY* NewKey() {
   return key;
 }
 
-void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+void AddExtension(X509* cert, X509* authority, int nid, const char* value) {
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
-  X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+  X509V3_set_ctx(&ctx, authority, cert, nullptr, nullptr, 0);
   X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
   if (ext == nullptr || X509_add_ext(cert, ext, -1) != 1) Fail("certificate extension");
   X509_EXTENSION_free(ext);
 }
 
-X509* NewCertificate(const char* commonName, long serial, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey,
+X509* NewCertificate(const char* commonName, long serial, EVP_PKEY* key, X509* authority, EVP_PKEY* authorityKey,
                      bool isCa) {
   X509* cert = X509_new();
   if (cert == nullptr) Fail("certificate allocation");
@@ -45,7 +45,7 @@ X509* NewCertificate(const char* commonName, long serial, EVP_PKEY* key, X509* i
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
-  X509* signer = issuer != nullptr ? issuer : cert;
+  X509* signer = authority != nullptr ? authority : cert;
   X509_set_issuer_name(cert, X509_get_subject_name(signer));
   if (isCa) {
     AddExtension(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
@@ -58,7 +58,7 @@ X509* NewCertificate(const char* commonName, long serial, EVP_PKEY* key, X509* i
     AddExtension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     AddExtension(cert, signer, NID_authority_key_identifier, "keyid:always");
   }
-  if (X509_sign(cert, issuerKey, EVP_sha256()) == 0) Fail("certificate signing");
+  if (X509_sign(cert, authorityKey, EVP_sha256()) == 0) Fail("certificate signing");
   return cert;
 }
 

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "boot/ControllerManager.h"
+#include "garage/GarageController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/io/MemoryPreferenceBackend.h"
+#include "platform/io/PreferenceStore.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "profile/ConfigController.h"
 #include "race/Car.h"
 #include "race/Level.h"
 #include "race/LevelLoader.h"
@@ -24,17 +29,43 @@
 namespace orvane::racetest {
 
 // A real runtime on the fixed 0.02 s step with one display frame per step, the real car templates
-// and the level loader. Tracks come from tests/race/fixtures.
-class RaceFixture : public ::testing::Test {
- protected:
+// and the level loader. Tracks come from tests/race/fixtures. Tests that try several set-ups make
+// one world per case.
+class RaceWorld {
+ public:
   static constexpr float h = 0.02f;
 
-  RaceFixture() {
+  RaceWorld() {
     runtime.log().SetSink([this](platform::LogLevel level, std::string_view line) {
       if (level != platform::LogLevel::Debug) logged.emplace_back(line);
     });
     audio = &runtime.Set<platform::IAudioDevice>(std::make_unique<fakes::FakeAudioDevice>());
     runtime.Frame(0);  // the first frame has no delta
+  }
+
+  virtual ~RaceWorld() {
+    runtime.Quit();
+    ControllerManager::Instance = nullptr;
+  }
+
+  // A service hub with the configuration and the garage, so cars take their stats from the real
+  // tables (car list replaced when given).
+  ConfigController& UseHub(const std::vector<CarConfigDTO>& cars = {}) {
+    runtime.Set<platform::PreferenceStore>(std::make_unique<platform::PreferenceStore>(
+        std::make_shared<platform::MemoryPreferenceBackend>()));
+    ConfigController* config = nullptr;
+    {
+      platform::Runtime::ConstructionScope scope(runtime);
+      platform::GameObject* hubObject = runtime.CreateObject("Hub");
+      config = &hubObject->AddComponent<ConfigController>();
+      auto& garage = hubObject->AddComponent<GarageController>();
+      auto& hub = hubObject->AddComponent<ControllerManager>();
+      hub.ConfigController = config;
+      hub.GarageController = &garage;
+    }
+    runtime.log().SetEnabled(true);
+    if (!cars.empty()) config->SetConfigDictionary(GameConfigDTO{ConfigController::DefaultArenaConfigs(), cars});
+    return *config;
   }
 
   platform::PhysicsWorld& world() { return runtime.Get<platform::PhysicsWorld>(); }
@@ -93,5 +124,7 @@ class RaceFixture : public ::testing::Test {
   fakes::FakeAudioDevice* audio = nullptr;
   std::vector<std::string> logged;
 };
+
+class RaceFixture : public ::testing::Test, public RaceWorld {};
 
 }  // namespace orvane::racetest

@@ -3,19 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "backend/NetworkController.h"
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Json.h"
 #include "platform/io/MemoryPreferenceBackend.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/device/desktop/HouseAds.h"
 #include "platform/io/Settings.h"
+#include "platform/ui/UiQuery.h"
 #include "profile/HashStringHelper.h"
 #include "profile/User.h"
 #include "profile/UserController.h"
@@ -23,6 +28,7 @@
 #include "services/FacebookController.h"
 #include "support/fakes/FakeAdMediation.h"
 #include "support/fakes/FakeAnalyticsSink.h"
+#include "support/Harness.h"
 #include "support/fakes/FakeFacebook.h"
 
 namespace orvane {
@@ -45,6 +51,8 @@ struct AdsWorldOptions {
   bool adsRemoved = false;
   // The SDK's "initialised" answer waits for Ads().CompleteInitialization().
   bool holdInitialization = false;
+  // The desktop house ads instead of the scripted fake (Ads() is then unusable).
+  bool houseAds = false;
 };
 
 class AdsWorld {
@@ -59,10 +67,16 @@ class AdsWorld {
                        R"(","HashPrefix":"Pfx","RecordSalt":")" + RecordSalt + R"("})");
     rt.Set<platform::Settings>(std::move(settings));
     rt.Set<platform::PreferenceStore>(std::make_unique<platform::PreferenceStore>(_backend));
-    _ads = &rt.Set<platform::IAdMediation>(std::make_unique<fakes::FakeAdMediation>(&rt.mainThread()));
+    if (options.houseAds) {
+      rt.Get<platform::Input>().SetWindowSize(1080, 2340);
+      _houseAds = &rt.Set<platform::IAdMediation>(
+          std::make_unique<platform::desktop::HouseAds>(rt, platform::desktop::HouseAdsOptions{}));
+    } else {
+      _ads = &rt.Set<platform::IAdMediation>(std::make_unique<fakes::FakeAdMediation>(&rt.mainThread()));
+    }
     _sink = &rt.Set<platform::IAnalyticsSink>(std::make_unique<fakes::FakeAnalyticsSink>());
     rt.Set<platform::IFacebook>(std::make_unique<fakes::FakeFacebook>());
-    _ads->SetInitializeAutomatically(!options.holdInitialization);
+    if (_ads != nullptr) _ads->SetInitializeAutomatically(!options.holdInitialization);
     if (options.adsRemoved) SeedRecordWithAdsRemoved();
     Launch();
   }
@@ -96,6 +110,17 @@ class AdsWorld {
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds / FrameSeconds + 0.5)); }
   float Now() { return _runtime->time().time(); }
+  bool Click(std::string_view path) {
+    platform::UiQuery query(*_runtime, [this] { Frames(1); });
+    return query.Click(path);
+  }
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (double t = 0; t < maxSeconds; t += FrameSeconds) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
 
   // Lets the analytics services report as available. False while the analytics controller does
   // not forward anything to its sinks yet.
@@ -146,6 +171,7 @@ class AdsWorld {
   UserController& User() { return *_hub->UserController; }
   AnalyticsController& Analytics() { return *_hub->AnalyticsController; }
   fakes::FakeAdMediation& Ads() { return *_ads; }
+  platform::desktop::HouseAds& HouseAds() { return *_houseAds; }
   platform::Runtime& Runtime() { return *_runtime; }
 
  private:
@@ -181,6 +207,7 @@ class AdsWorld {
   std::shared_ptr<platform::MemoryPreferenceBackend> _backend;
   std::unique_ptr<platform::Runtime> _runtime;
   fakes::FakeAdMediation* _ads = nullptr;
+  platform::desktop::HouseAds* _houseAds = nullptr;
   fakes::FakeAnalyticsSink* _sink = nullptr;
   ControllerManager* _hub = nullptr;
 };
@@ -503,8 +530,8 @@ TEST(AdvertisementControllerTest, CrashReportLinesFollowTheInterstitialCallbacks
   world.Seconds(3.5);
   world.Controller().ShowInterstitial();
   world.Frames(2);
-  for (const char* line :
-       {"OnInterstitialFail", "OnInterstitialReady", "ShowInterstitial", "OnInterstitialShow", "OnInterstitialDismiss"}) {
+  for (const char* line : {"OnInterstitialFail", "OnInterstitialReady", "ShowInterstitial", "OnInterstitialShow",
+                           "OnInterstitialDismiss"}) {
     EXPECT_TRUE(world.CrashLogged(line)) << line;
   }
 }
@@ -559,6 +586,60 @@ TEST(AdvertisementControllerTest, AnSdkAnswerAfterTheControllerIsGoneIsIgnored) 
   world.Frames(2);
   EXPECT_EQ(world.Ads().ListenerCount(), 0u);
   EXPECT_EQ(world.Ads().BannerCount(), 0);
+}
+
+TEST(AdvertisementControllerTest, PlaysThroughTheDesktopHouseAds) {
+  AdsWorld world({.houseAds = true});
+  AdvertisementController& ads = world.Controller();
+  ASSERT_TRUE(world.RunUntil([&] { return ads.IsInterstitialLoaded() && ads.IsRewardedVideoLoaded(); }, 3.0));
+  EXPECT_TRUE(world.HouseAds().IsBannerVisible(BannerUnit));
+
+  // Closed early: no pay, and the next video loads.
+  RewardedCaller early(ads);
+  early.Ask();
+  ASSERT_TRUE(world.HouseAds().IsShowing());
+  world.Seconds(2.0);
+  ASSERT_TRUE(world.Click("HouseAdsCanvas/Overlay/CloseButton"));
+  ASSERT_TRUE(world.RunUntil([&] { return early.closed; }, 1.0));
+  EXPECT_FALSE(early.paid);
+
+  // Watched to the end: paid, and the overlay goes by itself.
+  ASSERT_TRUE(world.RunUntil([&] { return ads.IsRewardedVideoLoaded(); }, 3.0));
+  RewardedCaller watched(ads);
+  watched.Ask();
+  ASSERT_TRUE(world.RunUntil([&] { return watched.closed; }, 12.0));
+  EXPECT_TRUE(watched.paid);
+  EXPECT_EQ(world.User().GetRewardedWatchCount(), 1);
+
+  // The interstitial waits out the spacing after that video, then plays to its close.
+  EXPECT_FALSE(ads.IsInterstitialLoaded());
+  ASSERT_TRUE(world.RunUntil([&] { return ads.IsInterstitialLoaded(); }, 41.0));
+  bool closed = false;
+  ads.OnInterstitialAdClosed.Add([&]() { closed = true; });
+  ads.ShowInterstitial();
+  ASSERT_TRUE(world.RunUntil([&] { return closed; }, 6.0));
+  EXPECT_EQ(world.User().GetInterstitialWatchCount(), 1);
+  EXPECT_FALSE(world.HouseAds().IsShowing());
+}
+
+TEST(AdvertisementControllerTest, GameBootAndRestartShareOneSdkAndOneBanner) {
+  test::Harness h;
+  h.Boot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
+  h.Frames(2);
+  EXPECT_EQ(h.Ads().CallCount("Initialize"), 1);
+  EXPECT_EQ(h.Ads().BannerCount(), 1);
+  EXPECT_EQ(h.Ads().ListenerCount(), 1u);
+
+  ControllerManager::Instance->RestartGame();
+  h.Frames(2);
+  ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
+  h.Frames(2);
+  EXPECT_EQ(h.Ads().CallCount("Initialize"), 1);
+  EXPECT_EQ(h.Ads().CallCount("CreateBanner"), 1);
+  EXPECT_EQ(h.Ads().ListenerCount(), 1u);
+  ASSERT_NE(ControllerManager::Instance, nullptr);
+  EXPECT_TRUE(ControllerManager::Instance->AdvertisementController->IsRewardedVideoLoaded());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/fakes/FakeConnectivity.h"
 #include "support/fakes/FakeFacebook.h"
 #include "support/fakes/FakeHaptics.h"
+#include "support/fakes/FakeHttpTransport.h"
 #include "support/fakes/FakeNotifications.h"
 #include "support/fakes/FakeRemoteSettings.h"
 #include "support/fakes/FakeUrlOpener.h"
@@ -76,6 +77,7 @@ void Harness::InstallServices() {
   _notifications = &_runtime->Set<INotifications>(std::make_unique<fakes::FakeNotifications>());
   _remoteSettings = &_runtime->Set<IRemoteSettings>(std::make_unique<fakes::FakeRemoteSettings>());
   _urlOpener = &_runtime->Set<IUrlOpener>(std::make_unique<fakes::FakeUrlOpener>());
+  _http = &_runtime->Set<HttpTransport>(std::make_unique<fakes::FakeHttpTransport>());
 }
 
 void Harness::Boot() {

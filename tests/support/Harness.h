@@ -24,6 +24,7 @@ class FakeHaptics;
 class FakeNotifications;
 class FakeRemoteSettings;
 class FakeUrlOpener;
+class FakeHttpTransport;
 }  // namespace orvane::fakes
 
 namespace orvane::test {
@@ -86,6 +87,8 @@ class Harness {
   fakes::FakeNotifications& Notifications() { return *_notifications; }
   fakes::FakeRemoteSettings& RemoteSettings() { return *_remoteSettings; }
   fakes::FakeUrlOpener& UrlOpener() { return *_urlOpener; }
+  // Backend requests wait here for a scripted answer; nothing leaves the machine.
+  fakes::FakeHttpTransport& Http() { return *_http; }
 
   // Every line the game logged, also after it switched the log off.
   const std::vector<std::string>& LogLines() const { return _logLines; }
@@ -107,6 +110,7 @@ class Harness {
   fakes::FakeNotifications* _notifications = nullptr;
   fakes::FakeRemoteSettings* _remoteSettings = nullptr;
   fakes::FakeUrlOpener* _urlOpener = nullptr;
+  fakes::FakeHttpTransport* _http = nullptr;
 };
 
 // A fresh empty folder under the system temporary directory.

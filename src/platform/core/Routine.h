@@ -18,6 +18,9 @@ struct WaitSeconds {
 struct WaitRealSeconds {
   double seconds;
 };
+// GCC 12 destroys a closure temporary written inside a co_await expression twice. A predicate
+// that captures only pointers or `this` is safe inline; one that captures anything owning memory
+// (shared_ptr, string) must be named first: `auto ready = [p] {...}; co_await WaitUntil{ready};`
 struct WaitUntil {
   std::function<bool()> predicate;
 };

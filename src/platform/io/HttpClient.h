@@ -13,6 +13,7 @@
 #include "platform/io/HttpHeaders.h"
 #include "platform/io/HttpRequest.h"
 #include "platform/io/HttpResult.h"
+#include "platform/io/HttpTransport.h"
 #include "platform/io/HttpWebRequest.h"
 #include "platform/io/IoResult.h"
 
@@ -26,11 +27,8 @@ class Settings;
 // they arrive on the main thread and never inside Send. Peer and host verification are always
 // on, with the system's CA store; the "CaFile" setting names a PEM file whose certificates are
 // trusted in addition. Only http and https addresses are fetched; redirects are not followed.
-class HttpClient : public FrameSystem {
+class HttpClient : public FrameSystem, public HttpTransport {
  public:
-  using RequestId = std::uint64_t;
-  using Completion = std::function<void(const HttpRequest& request, const HttpResult& result)>;
-
   // A body beyond this is refused (the request ends without a response).
   static constexpr std::size_t MaxResponseBytes = 16u * 1024u * 1024u;
 
@@ -44,12 +42,12 @@ class HttpClient : public FrameSystem {
 
   // Starts the request. onComplete is called exactly once from a later Poll, also when the
   // request could not even be started (then without a response). Never throws.
-  RequestId Send(HttpRequest request, Completion onComplete);
+  RequestId Send(HttpRequest request, Completion onComplete) override;
 
   // The plain facility: posts body with the headers and hands back a handle to read when done.
   // Fails at once (nothing sent) when the address is not an http(s) URL.
   IoResult<std::shared_ptr<HttpWebRequest>> PostWebRequest(std::string_view url, std::string body,
-                                                           const HttpHeaders& headers);
+                                                           const HttpHeaders& headers) override;
 
   // Moves every transfer on and calls the completions of those that ended.
   void Poll();

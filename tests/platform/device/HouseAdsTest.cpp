@@ -118,7 +118,8 @@ TEST(HouseAdsTest, LoadsAnswerAfterTheDelayWithFillOrNoFill) {
     bool rewarded;
     const char* expected;
   };
-  for (const Case& c : {Case{"interstitial fill", true, false, "loaded u"}, Case{"rewarded fill", true, true, "loaded u"},
+  for (const Case& c : {Case{"interstitial fill", true, false, "loaded u"},
+                        Case{"rewarded fill", true, true, "loaded u"},
                         Case{"interstitial no fill", false, false, "load failed u 204"},
                         Case{"rewarded no fill", false, true, "load failed u 204"}}) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,9 @@ HouseAdsScreen& HouseAds::Screen() {
   if (HouseAdsScreen* screen = _screen.Get()) return *screen;
   HouseAdsScreen& screen = HouseAdsScreen::Create(_runtime, *this);
   _screen = screen.RefAs<HouseAdsScreen>();
-  for (const auto& [adUnitId, banner] : _banners) screen.SetBanner(adUnitId, banner.position, banner.color, banner.visible);
+  for (const auto& [adUnitId, banner] : _banners) {
+    screen.SetBanner(adUnitId, banner.position, banner.color, banner.visible);
+  }
   if (_open) screen.ShowOverlay(_open->kind);
   return screen;
 }

@@ -104,7 +104,9 @@ class HouseAds : public IAdMediation {
   void Load(AdKind kind, const std::string& adUnitId);
   void Show(AdKind kind, const std::string& adUnitId);
   void FailDisplay(AdKind kind, const std::string& adUnitId, int errorCode);
-  std::set<std::string>& Ready(AdKind kind) { return kind == AdKind::Interstitial ? _readyInterstitials : _readyRewarded; }
+  std::set<std::string>& Ready(AdKind kind) {
+    return kind == AdKind::Interstitial ? _readyInterstitials : _readyRewarded;
+  }
   // Runs fn on every listener still registered when the posted callback comes due.
   void Post(std::function<void(IAdMediationListener&)> fn);
 

@@ -1,0 +1,111 @@
+#include "garage/GarageElement.h"
+
+#include <vector>
+
+#include "boot/ControllerManager.h"
+#include "garage/GarageController.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "profile/UserController.h"
+#include "services/AudioController.h"
+
+namespace orvane {
+
+using namespace platform;
+
+namespace {
+
+// The click sound comes from the audio controller once it offers its clips.
+template <class Audio>
+void PlayOpenClip([[maybe_unused]] Audio* audio) {
+  if constexpr (requires(Audio& a) { a.PlayOneShot(a.AudioOpen); }) {
+    if (audio != nullptr) audio->PlayOneShot(audio->AudioOpen);
+  }
+}
+
+}  // namespace
+
+void GarageElement::Awake() {
+  if (ControllerManager* hub = ControllerManager::Instance) {
+    _garageController = hub->GarageController;
+    _userController = hub->UserController;
+    _audioController = hub->AudioController;
+  }
+  if (_userController != nullptr) _userRef = _userController->RefAs<UserController>();
+}
+
+void GarageElement::Start() {
+  Refresh();
+  if (UserController* users = _userRef.Get()) {
+    users->OnSelectedCarUpdated.Add(this, &GarageElement::Refresh);
+    users->OnCarInventoryUpdated.Add(this, &GarageElement::Refresh);
+    _subscribed = true;
+  }
+}
+
+void GarageElement::OnDestroy() {
+  if (!_subscribed) return;
+  if (UserController* users = _userRef.Get()) {
+    users->OnSelectedCarUpdated.Remove(this, &GarageElement::Refresh);
+    users->OnCarInventoryUpdated.Remove(this, &GarageElement::Refresh);
+  }
+  _subscribed = false;
+}
+
+void GarageElement::Show(GameObject* object, bool visible) {
+  if (object != nullptr) object->SetActive(visible);
+}
+
+void GarageElement::Refresh() {
+  Show(GreenButton, false);
+  Show(PurpleButton, false);
+  Show(OrangeButton, false);
+  Show(LockedOverlay, false);
+  UserController* users = _userRef.Get();
+  if (_garageController == nullptr || users == nullptr) return;
+
+  if (_garageController->IsCarPurchased(CarID)) {
+    const bool selected = users->GetSelectedCarId() == CarID;
+    Show(selected ? GreenButton : PurpleButton, true);
+    return;
+  }
+  const int price = _garageController->GetCarPrice(CarID);
+  Show(LockedOverlay, users->GetGold() < price);
+  Show(OrangeButton, true);
+  if (PriceText != nullptr) PriceText->SetText(Format::FormatN0(price));
+}
+
+GarageElement::State GarageElement::CurrentState() const {
+  if (GreenButton != nullptr && GreenButton->activeSelf()) return State::Selected;
+  if (PurpleButton != nullptr && PurpleButton->activeSelf()) return State::Owned;
+  if (LockedOverlay != nullptr && LockedOverlay->activeSelf()) return State::Locked;
+  return State::ForSale;
+}
+
+void GarageElement::PlayClickSound() { PlayOpenClip(_audioController); }
+
+void GarageElement::OnButtonClicked() {
+  PlayClickSound();
+  UserController* users = _userRef.Get();
+  if (_garageController == nullptr || users == nullptr) return;
+
+  if (_garageController->IsCarPurchased(CarID)) {
+    users->SetSelectedCarId(CarID);
+  } else {
+    const int price = _garageController->GetCarPrice(CarID);
+    const int gold = users->GetGold();
+    if (gold >= price) {
+      // Each step saves the record and tells its listeners; the race flow swaps the car on
+      // the selection.
+      std::vector<int>& inventory = users->GetCarInventory();
+      inventory.push_back(CarID);
+      users->SetCarInventory(inventory);
+      users->SetSelectedCarId(CarID);
+      users->SetGold(gold - price);
+    }
+  }
+  Refresh();
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#include "ui/menus/RewardedSliderUI.h"
+
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace orvane {
+
+using namespace platform;
+
+void RewardedSliderUI::Awake() { transform().SetLocalScale(Vector3(0.0f, 0.0f, 0.0f)); }
+
+void RewardedSliderUI::Update() {
+  if (!_isPlaying) return;
+  // The phase follows the game clock, not the moment Play was called.
+  PlaceNeedle(std::sin(SwingSpeed * runtime().time().time()) * _maxX);
+  if (RewardGoldText != nullptr) RewardGoldText->SetText("CLAIM +" + Format::ToString(OfferedGold()));
+}
+
+void RewardedSliderUI::Play() {
+  _isPlaying = true;
+  PlaceNeedle(0.0f);
+}
+
+void RewardedSliderUI::Stop() {
+  _isPlaying = false;
+  transform().SetLocalScale(Vector3(0.0f, 0.0f, 0.0f));
+}
+
+void RewardedSliderUI::OnRewardedButtonClicked() {
+  Stop();
+  MoreGoldButtonClicked.Raise(OfferedGold());
+}
+
+float RewardedSliderUI::GetFloatMultiplier(float xPosition) { return 5.0f - std::fabs(xPosition) / 26.0f; }
+
+int RewardedSliderUI::OfferedGold() const {
+  return Mathf::TruncToInt(GetFloatMultiplier(NeedleX()) * static_cast<float>(_gold));
+}
+
+void RewardedSliderUI::PlaceNeedle(float x) {
+  if (SliderTransform == nullptr) return;
+  Vector2 position = SliderTransform->anchoredPosition();
+  position.x = x;
+  SliderTransform->SetAnchoredPosition(position);
+}
+
+float RewardedSliderUI::NeedleX() const {
+  return SliderTransform != nullptr ? SliderTransform->anchoredPosition().x : 0.0f;
+}
+
+}  // namespace orvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace orvane {
+
+namespace platform {
+class RectTransform;
+class Text;
+}  // namespace platform
+
+// The swinging multiplier of the end page: a needle runs left and right on the game clock and
+// the claim takes the multiplier under it (5x at the centre, 2x at either end). Lives on the
+// slider's own rectangle, whose scale hides (0) or shows (1) it.
+class RewardedSliderUI : public platform::Component {
+ public:
+  static constexpr float DefaultMaxX = 78.0f;
+  static constexpr float SwingSpeed = 4.0f;
+
+  // Raised with the claimed amount.
+  platform::Event<int> MoreGoldButtonClicked;
+
+  platform::RectTransform* SliderTransform = nullptr;  // the needle
+  platform::Text* RewardGoldText = nullptr;
+
+  void Awake() override;
+  void Update() override;
+
+  void SetGold(int gold) { _gold = gold; }
+  void Play();
+  void Stop();
+  // The claim control.
+  void OnRewardedButtonClicked();
+
+  // 5 at the centre, one less every 26 units off it.
+  static float GetFloatMultiplier(float xPosition);
+  // The amount the needle offers now.
+  int OfferedGold() const;
+
+  bool IsPlaying() const { return _isPlaying; }
+  int Gold() const { return _gold; }
+  float MaxX() const { return _maxX; }
+
+ private:
+  void PlaceNeedle(float x);
+  float NeedleX() const;
+
+  float _maxX = DefaultMaxX;
+  int _gold = 0;
+  bool _isPlaying = false;
+};
+
+}  // namespace orvane

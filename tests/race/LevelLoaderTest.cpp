@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "RaceFixture.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/ShapeRenderer.h"
+#include "race/FinishPoint.h"
+#include "race/LevelParser.h"
+#include "race/Mover.h"
+#include "race/Rotater.h"
+
+namespace orvane::racetest {
+namespace {
+
+using namespace platform;
+using LevelLoaderTest = RaceFixture;
+
+const char* const GoodLevel = R"({
+  "Level": {"Id": 12, "Version": 3, "FinishLine": "Goal", "EndGame": "Bonus"},
+  "Pieces": [
+    {"Kind": "Ground", "Name": "Road", "Position": [0, 0],
+     "Shape": {"Type": "Chain", "Loop": true, "Points": [[-5, -2], [40, -2], [40, 0], [-5, 0]]}},
+    {"Kind": "Ground", "Name": "Spikes", "Position": [12, 0.5], "Tag": "Obstacle",
+     "Shape": {"Type": "Polygon", "Points": [[-0.5, -0.5], [0.5, -0.5], [0, 0.5]]}, "Color": "#ff0000"},
+    {"Kind": "Mover", "Name": "LiftA", "Position": [20, 2], "TargetPosition": [20, 5], "Time": 2,
+     "Shape": {"Type": "Box", "Size": [2, 0.3]}},
+    {"Kind": "Mover", "Position": [25, 2], "TargetPosition": [25, 5], "Time": 2,
+     "Shape": {"Type": "Box", "Size": [2, 0.3]}},
+    {"Kind": "Rotater", "Name": "Arm", "Position": [30, 3], "RotateSpeed": 45, "Limit": 90, "Rotation": 10,
+     "Shape": {"Type": "Box", "Size": [3, 0.2]}},
+    {"Kind": "Finish", "Name": "Goal", "Position": [35, 1.5], "Shape": {"Type": "Box", "Size": [1, 3]}},
+    {"Kind": "EndGameMultiplier", "Name": "Bonus", "Position": [38, 1.5]}
+  ]
+})";
+
+TEST_F(LevelLoaderTest, BuildsEveryPieceUnderTheLevelRoot) {
+  GameObject* container = runtime.CreateObject("Container");
+  LevelLoadResult result = LevelLoader::LoadText(runtime, GoodLevel, "Levels/Level12", container);
+  ASSERT_TRUE(result.ok()) << result.error;
+  Level& level = *result.level;
+  EXPECT_EQ(level.Id, 12);
+  EXPECT_EQ(level.Version, 3);
+  EXPECT_EQ(level.gameObject().parent(), container);
+  EXPECT_EQ(level.gameObject().childCount(), 7u);
+
+  GameObject& root = level.gameObject();
+  GameObject* road = root.Find("Road");
+  ASSERT_NE(road, nullptr);
+  EXPECT_TRUE(road->CompareTag("Untagged"));
+  EXPECT_TRUE(road->GetComponent<EdgeCollider2D>()->loop());
+  EXPECT_NE(road->GetComponent<ShapeRenderer>(), nullptr) << "drawn";
+  GameObject* spikes = root.Find("Spikes");
+  EXPECT_TRUE(spikes->CompareTag("Obstacle"));
+  EXPECT_EQ(spikes->GetComponent<PolygonCollider2D>()->points().size(), 3u);
+  EXPECT_EQ(spikes->GetComponent<ShapeRenderer>()->material()->color(), Color::Rgb(255, 0, 0));
+
+  ASSERT_NE(level.FinishLine, nullptr);
+  EXPECT_EQ(&level.FinishLine->gameObject(), root.Find("Goal"));
+  EXPECT_TRUE(root.Find("Goal")->CompareTag("Finish"));
+  EXPECT_TRUE(root.Find("Goal")->GetComponent<BoxCollider2D>()->isTrigger());
+  EXPECT_NE(root.Find("Goal")->GetComponent<FinishPoint>(), nullptr);
+
+  ASSERT_EQ(level.MoverList.size(), 2u) << "no list given: every mover, in file order";
+  EXPECT_EQ(level.MoverList[0]->gameObject().name(), "LiftA");
+  EXPECT_EQ(level.MoverList[1]->gameObject().name(), "Mover3") << "named after kind and index";
+  ASSERT_EQ(level.RotaterList.size(), 1u);
+  EXPECT_EQ(level.RotaterList[0]->Limit, 90);
+  EXPECT_NEAR(level.RotaterList[0]->GetComponent<Rigidbody2D>()->rotation(), 10.0f, 1e-3f);
+  EXPECT_TRUE(level.RotaterList[0]->GetComponent<Rigidbody2D>()->isKinematic());
+
+  ASSERT_NE(level.EndGame, nullptr);
+  EXPECT_EQ(level.EndGame, root.Find("Bonus"));
+  EXPECT_FALSE(level.EndGame->activeSelf()) << "hidden when the level is created";
+}
+
+TEST_F(LevelLoaderTest, FinishLineMayBeAPoint) {
+  LevelLoadResult result = LevelLoader::LoadText(
+      runtime, R"({"Level": {"Id": 1, "FinishLine": [50, 2]}, "Pieces": []})", "points");
+  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_NE(result.level->FinishLine, nullptr);
+  EXPECT_EQ(result.level->FinishLine->position(), Vector3(50, 2, 0));
+  EXPECT_EQ(result.level->EndGame, nullptr);
+}
+
+TEST_F(LevelLoaderTest, RefusesBadFilesNamingFileAndPiece) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> mentions;
+  };
+  const std::string head = R"({"Level": {"Id": 5, "FinishLine": [9, 0]}, "Pieces": [)";
+  const std::string ok = R"({"Kind": "Ground", "Name": "Road", "Position": [0, 0],
+                              "Shape": {"Type": "Box", "Size": [10, 1]}})";
+  const Case cases[] = {
+      {"bad json", R"({"Level": {"Id": 5, )", {"Levels/Level5", "not valid JSON"}},
+      {"not an object", "[1, 2]", {"Levels/Level5", "one JSON object"}},
+      {"no pieces", R"({"Level": {"Id": 5, "FinishLine": [9, 0]}})", {"Pieces is missing"}},
+      {"no id", R"({"Level": {"FinishLine": [9, 0]}, "Pieces": []})", {"Level.Id is missing"}},
+      {"no finish line", R"({"Level": {"Id": 5}, "Pieces": []})", {"FinishLine is missing"}},
+      {"unknown kind", head + ok + R"(, {"Kind": "Lava", "Name": "Hot", "Position": [1, 1]}]})",
+       {"Levels/Level5", "piece 1", "\"Hot\"", "unknown piece kind \"Lava\""}},
+      {"missing position", head + R"({"Kind": "Ground", "Name": "Road", "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"piece 0", "\"Road\"", "Position is missing"}},
+      {"missing shape", head + R"({"Kind": "Ground", "Position": [0, 0]}]})", {"piece 0", "Shape is missing"}},
+      {"two-point polygon",
+       head + ok + R"(, {"Kind": "Obstacle", "Name": "Sliver", "Position": [0, 0],
+                         "Shape": {"Type": "Polygon", "Points": [[0, 0], [1, 0]]}}]})",
+       {"piece 1", "\"Sliver\"", "at least 3 points"}},
+      {"one-point chain",
+       head + R"({"Kind": "Ground", "Position": [0, 0], "Shape": {"Type": "Chain", "Points": [[0, 0]]}}]})",
+       {"piece 0", "at least 2 points"}},
+      {"mover without time",
+       head + R"({"Kind": "Mover", "Name": "Lift", "Position": [0, 0], "TargetPosition": [1, 1],
+                  "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"\"Lift\"", "Time is missing"}},
+      {"misspelt member",
+       head + R"({"Kind": "Mover", "Name": "Lift", "Position": [0, 0], "TargetPositon": [1, 1], "Time": 1,
+                  "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"\"Lift\"", "unknown member \"TargetPositon\""}},
+      {"wrong type", head + R"({"Kind": "Ground", "Name": "Road", "Position": "here",
+                                "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"\"Road\"", "Position must be"}},
+      {"bad shape type", head + R"({"Kind": "Ground", "Name": "Road", "Position": [0, 0],
+                                    "Shape": {"Type": "Blob"}}]})",
+       {"\"Road\"", "unknown Type \"Blob\""}},
+      {"duplicate name", head + ok + ", " + ok + "]}", {"piece 1", "already used by piece 0"}},
+      {"dangling finish", R"({"Level": {"Id": 5, "FinishLine": "Goal"}, "Pieces": []})",
+       {"FinishLine names no piece", "\"Goal\""}},
+      {"mover list names a ground", R"({"Level": {"Id": 5, "FinishLine": [9, 0], "MoverList": ["Road"]},
+                                        "Pieces": [)" + ok + "]}",
+       {"MoverList", "\"Road\" is a Ground, not a Mover"}},
+      {"obstacle retagged", head + R"({"Kind": "Obstacle", "Name": "Rock", "Position": [0, 0], "Tag": "Untagged",
+                                       "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"\"Rock\"", "unknown member \"Tag\""}},
+      {"non-finite number", head + R"({"Kind": "Ground", "Name": "Road", "Position": [1e300, 0],
+                                       "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
+       {"\"Road\"", "finite"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = runtime.componentCount();
+    LevelLoadResult result = LevelLoader::LoadText(runtime, c.text, "Levels/Level5");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.level, nullptr);
+    for (const std::string& part : c.mentions) EXPECT_NE(result.error.find(part), std::string::npos) << result.error;
+    EXPECT_EQ(runtime.componentCount(), before) << "nothing is built from a bad file";
+    EXPECT_TRUE(Logged(result.error));
+  }
+}
+
+TEST_F(LevelLoaderTest, LoadsNumberedResourcesFromTheAssetsFolder) {
+  const std::filesystem::path assets = std::filesystem::temp_directory_path() / ("orvane-levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(assets / "Levels");
+  {
+    std::ofstream out(assets / "Levels" / "Level7.json");
+    out << FixtureText("flat.json");
+  }
+  {
+    platform::Runtime withAssets(platform::RuntimeOptions{assets, {}});
+    withAssets.Frame(0);
+    LevelLoadResult found = LevelLoader::Load(withAssets, "Levels/Level7");
+    EXPECT_TRUE(found.ok()) << found.error;
+    LevelLoadResult missing = LevelLoader::Load(withAssets, "Levels/Level8");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("Levels/Level8"), std::string::npos);
+  }
+  std::filesystem::remove_all(assets);
+}
+
+TEST_F(LevelLoaderTest, WrittenDocumentsReadBackTheSame) {
+  IoResult<LevelDocument> first = LevelParser::Parse(GoodLevel, "good");
+  ASSERT_TRUE(first.ok()) << first.error;
+  const std::string text = LevelParser::ToJson(first.value);
+  IoResult<LevelDocument> second = LevelParser::Parse(text, "again");
+  ASSERT_TRUE(second.ok()) << second.error << "\n" << text;
+  EXPECT_EQ(LevelParser::ToJson(second.value), text);
+  ASSERT_EQ(second.value.Pieces.size(), first.value.Pieces.size());
+  EXPECT_EQ(second.value.Pieces[1].Name, "Spikes");
+  EXPECT_EQ(second.value.Pieces[3].Name, "Mover3");
+  EXPECT_EQ(second.value.Pieces[4].Rotation, 10.0f);
+  EXPECT_NE(text.find("\"Time\": 2"), std::string::npos) << "floats are written short";
+}
+
+TEST_F(LevelLoaderTest, EveryFixtureTrackLoads) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/race/fixtures")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    IoResult<LevelDocument> parsed = LevelParser::Parse(FixtureText(entry.path().filename().string()), "fixture");
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace orvane::racetest

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "boot/ControllerManager.h"
+#include "boot/SceneLoadingController.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Image.h"
+#include "profile/UserController.h"
+#include "race/Car.h"
+#include "race/GameplayController.h"
+#include "race/LevelController.h"
+#include "scenes/GameplayScene.h"
+#include "support/Harness.h"
+#include "ui/menus/EndGamePage.h"
+
+namespace orvane::test {
+
+inline constexpr const char* TapToPlayPath = "MenuCanvas/TapToPlay/TapToPlayButton";
+inline constexpr const char* ContinuePath = "EndGameCanvas/Page/ContinueButton";
+
+// The whole game booted headlessly into the gameplay scene at a chosen player level, played
+// the way a player does: tap to play, hold to drive, continue on the end page. Each step
+// answers whether it got where it should.
+struct FlowBoot {
+  // Replaces the gameplay scene (a development scene).
+  platform::SceneBuilder gameplayScene = {};
+  // Changes the player record before the gameplay scene opens.
+  std::function<void(UserController&)> prepare = {};
+};
+
+class FlowSession {
+ public:
+  bool BootAt(int level, FlowBoot boot = {}) {
+    h.Boot();
+    if (boot.gameplayScene) h.runtime().scenes().RegisterScene(GameplaySceneName, std::move(boot.gameplayScene));
+    if (!h.RunUntil([] { return ControllerManager::Instance != nullptr && Users().IsUserRegistered(); }, 2.0)) {
+      return false;
+    }
+    Users().SetLevel(level);
+    if (boot.prepare) boot.prepare(Users());
+    if (!h.RunUntil([&] { return h.InScene(GameplaySceneName) && FindFlow() != nullptr; }, 5.0)) return false;
+    // The scene fade covers the screen until it has faded back.
+    platform::Image* dark = ControllerManager::Instance->SceneLoadingController->DarkImage;
+    return h.RunUntil([&] { return dark == nullptr || !dark->gameObject().activeInHierarchy(); }, 2.0);
+  }
+
+  static UserController& Users() { return *ControllerManager::Instance->UserController; }
+  GameplayController* FindFlow() { return h.runtime().FindObjectOfType<GameplayController>(); }
+  GameplayController& Flow() { return *FindFlow(); }
+  Car& PlayerCar() { return *Flow().PlayerCar(); }
+  LevelController& Levels() { return *Flow().LevelController; }
+  EndGamePage& EndPage() { return *Flow().EndGamePage; }
+  platform::Vector2 CarPosition() { return PlayerCar().GetRigidbody()->position(); }
+
+  bool TapToPlay() { return h.Click(TapToPlayPath) && Flow().IsLevelStarted(); }
+
+  // Holds the finger down until the end page opens.
+  bool DriveToEndPage(double maxSeconds = 20.0) {
+    h.Touch(true);
+    const bool opened = h.RunUntil([&] { return EndPage().IsOpen(); }, maxSeconds);
+    h.Touch(false);
+    h.Frames(1);
+    return opened;
+  }
+
+  // Explodes the car as an obstacle would and waits for the end page.
+  bool CrashToEndPage() {
+    PlayerCar().ExplodeCar();
+    return h.RunUntil([&] { return EndPage().IsOpen(); }, 5.0);
+  }
+
+  bool Continue() {
+    if (!h.Click(ContinuePath)) return false;
+    h.Frames(1);
+    return !EndPage().IsOpen() && !Flow().IsLevelStarted();
+  }
+
+  // One race from the menu back to the menu.
+  bool PlayAndWin() { return TapToPlay() && DriveToEndPage() && Continue(); }
+  bool PlayAndFail() {
+    if (!TapToPlay()) return false;
+    h.Frames(3);
+    return CrashToEndPage() && Continue();
+  }
+
+  bool Logged(std::string_view part) const {
+    for (const std::string& line : h.LogLines()) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  Harness h;
+};
+
+}  // namespace orvane::test

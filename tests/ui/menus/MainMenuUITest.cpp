@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fakes/FakeAnalyticsSink.h"
+#include "ui/menus/MenuFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using platform::Vector2;
+
+const char* TabOf(MenuPage page) {
+  switch (page) {
+    case MenuPage::StorePage:
+      return MainMenuBuilder::StoreTabPath;
+    case MenuPage::GaragePage:
+      return MainMenuBuilder::GarageTabPath;
+    case MenuPage::MainPage:
+      break;
+  }
+  return MainMenuBuilder::HomeTabPath;
+}
+
+class PageNavigation : public MenuFixture {
+ protected:
+  void SetUp() override { BootMenu(); }
+
+  // Settles the strip on `page` and checks it is fully there.
+  void ExpectSettledOn(MenuPage page) {
+    h.Seconds(0.6);
+    EXPECT_EQ(Pages().SelectedPage(), page);
+    EXPECT_NEAR(StripX(), Pages().PageTargetX(page), 0.01f);
+    EXPECT_FALSE(Pages().IsPageDragingNow());
+  }
+};
+
+struct SwipeCase {
+  const char* name;
+  MenuPage from;
+  float startX;  // share of the screen width
+  float ratio;   // swipe length, share of the screen width (positive = finger moves right)
+  int moveFrames;
+  MenuPage expected;
+};
+
+class SwipeDecision : public PageNavigation, public ::testing::WithParamInterface<SwipeCase> {};
+
+// Press and release are moveFrames + 1 frames of 1/60 s apart: 8 -> 0.15 s, 17 -> 0.3 s.
+INSTANTIATE_TEST_SUITE_P(
+    Swipes, SwipeDecision,
+    ::testing::Values(SwipeCase{"QuickShortLeftSwipeOpensGarage", MenuPage::MainPage, 0.6f, -0.11f, 8, MenuPage::GaragePage},
+                      SwipeCase{"QuickShortRightSwipeOpensStore", MenuPage::MainPage, 0.4f, 0.11f, 8, MenuPage::StorePage},
+                      SwipeCase{"SlowShortSwipeStays", MenuPage::MainPage, 0.6f, -0.11f, 17, MenuPage::MainPage},
+                      SwipeCase{"QuickSwipeUnderTenPercentStays", MenuPage::MainPage, 0.6f, -0.09f, 8, MenuPage::MainPage},
+                      SwipeCase{"SlowLongSwipeOpensGarage", MenuPage::MainPage, 0.8f, -0.51f, 40, MenuPage::GaragePage},
+                      SwipeCase{"QuickLongSwipeOpensStore", MenuPage::MainPage, 0.2f, 0.51f, 8, MenuPage::StorePage},
+                      SwipeCase{"SlowLongSwipeBackToMain", MenuPage::GaragePage, 0.2f, 0.51f, 30, MenuPage::MainPage},
+                      SwipeCase{"RightSwipeOnStoreIsClamped", MenuPage::StorePage, 0.2f, 0.6f, 8, MenuPage::StorePage},
+                      SwipeCase{"LeftSwipeOnGarageIsClamped", MenuPage::GaragePage, 0.8f, -0.6f, 8, MenuPage::GaragePage}),
+    [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+
+TEST_P(SwipeDecision, PicksThePageFromDistanceAndTime) {
+  const SwipeCase& c = GetParam();
+  if (c.from != MenuPage::MainPage) GoTo(TabOf(c.from));
+  ASSERT_EQ(Pages().SelectedPage(), c.from);
+
+  int begins = 0;
+  int ends = 0;
+  Pages().OnPageDragBegin.Add([&] { ++begins; });
+  Pages().OnPageDragEnd.Add([&] { ++ends; });
+  Swipe(c.startX, c.ratio, c.moveFrames);
+
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  ExpectSettledOn(c.expected);
+  // The swipe started on the tap-to-play area of the main page: it must not have started a race.
+  EXPECT_FALSE(Flow().IsTapToPlayClicked());
+}
+
+TEST_F(PageNavigation, StripFollowsTheFingerFromTheThresholdOn) {
+  const float y = ScreenHeight * 0.5f;
+  Press(Vector2(600, y));
+  // 40 px is under 5 % of 1080: the strip does not move yet.
+  MoveTo(Vector2(560, y));
+  EXPECT_FLOAT_EQ(StripX(), 0.0f);
+  EXPECT_FALSE(Pages().IsPageDragingNow());
+  // The first step past the threshold only marks where following starts.
+  MoveTo(Vector2(500, y));
+  EXPECT_FLOAT_EQ(StripX(), 0.0f);
+  MoveTo(Vector2(392, y));
+  EXPECT_TRUE(Pages().IsPageDragingNow());
+  EXPECT_NEAR(StripX(), -108.0f / ScreenWidth * PageWidth(), 0.01f);
+  Release(Vector2(392, y));
+  EXPECT_FALSE(Pages().IsPageDragingNow());
+}
+
+TEST_F(PageNavigation, TouchInTheBottomTenthNeverDragsPages) {
+  struct Case {
+    float y;
+    bool drags;
+  };
+  for (const Case c : {Case{ScreenHeight * 0.1f - 1.0f, false}, Case{10.0f, false}, Case{ScreenHeight * 0.1f, true}}) {
+    SCOPED_TRACE(c.y);
+    int begins = 0;
+    const auto token = Pages().OnPageDragBegin.Add([&] { ++begins; });
+    Press(Vector2(800, c.y));
+    for (int i = 1; i <= 10; ++i) MoveTo(Vector2(800.0f - 60.0f * i, c.y));
+    if (!c.drags) {
+      EXPECT_FLOAT_EQ(StripX(), 0.0f);
+    }
+    Release(Vector2(200, c.y));
+    Pages().OnPageDragBegin.Remove(token);
+    EXPECT_EQ(begins, c.drags ? 1 : 0);
+    ExpectSettledOn(c.drags ? MenuPage::GaragePage : MenuPage::MainPage);
+    GoTo(MainMenuBuilder::HomeTabPath);
+  }
+}
+
+TEST_F(PageNavigation, VerticalMoveFirstKeepsTheGaragePageForThatTouch) {
+  struct Case {
+    MenuPage page;
+    float firstRise;  // px moved up before the sideways move
+    MenuPage expected;
+  };
+  // 5 % of the width is 54 px; the vertical rule holds only on the garage page.
+  for (const Case c : {Case{MenuPage::GaragePage, 70.0f, MenuPage::GaragePage},
+                       Case{MenuPage::GaragePage, 40.0f, MenuPage::MainPage},
+                       Case{MenuPage::MainPage, 70.0f, MenuPage::StorePage}}) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    GoTo(TabOf(c.page));
+    const float x = 300.0f;
+    const float y = 1200.0f;
+    Press(Vector2(x, y));
+    MoveTo(Vector2(x, y + c.firstRise * 0.5f));
+    MoveTo(Vector2(x, y + c.firstRise));
+    for (int i = 1; i <= 10; ++i) MoveTo(Vector2(x + 65.0f * i, y + c.firstRise));
+    if (c.expected == c.page) {
+      EXPECT_FALSE(Pages().IsPageDragingNow());
+      EXPECT_NEAR(StripX(), Pages().PageTargetX(c.page), 0.01f);
+    }
+    Release(Vector2(x + 650.0f, y + c.firstRise));
+    ExpectSettledOn(c.expected);
+  }
+}
+
+TEST_F(PageNavigation, DragThatLosesItsRightToPageSnapsBack) {
+  const float y = 1200.0f;
+  Press(Vector2(800, y));
+  for (int i = 1; i <= 6; ++i) MoveTo(Vector2(800.0f - 50.0f * i, y));
+  ASSERT_TRUE(Pages().IsPageDragingNow());
+  ASSERT_LT(StripX(), -1.0f);
+  Pages().SetDragDisabled(true);
+  MoveTo(Vector2(200, y));
+  Release(Vector2(200, y));
+  Pages().SetDragDisabled(false);
+  ExpectSettledOn(MenuPage::MainPage);
+}
+
+TEST_F(PageNavigation, TabsOpenTheirPagesMoveTheHighlightAndReportTheClick) {
+  const float width = PageWidth();
+  const float highlight = Pages().SelectImage->rect().width;
+  struct Case {
+    const char* tab;
+    MenuPage page;
+    const char* clickName;
+    float highlightX;
+  };
+  for (const Case c : {Case{MainMenuBuilder::GarageTabPath, MenuPage::GaragePage, "garage_page", width * 0.5f - highlight * 0.5f},
+                       Case{MainMenuBuilder::StoreTabPath, MenuPage::StorePage, "store_page", -(width * 0.5f - highlight * 0.5f)},
+                       Case{MainMenuBuilder::HomeTabPath, MenuPage::MainPage, "main_page", 0.0f}}) {
+    SCOPED_TRACE(c.clickName);
+    h.Analytics().Clear();
+    ASSERT_TRUE(Click(c.tab));
+    EXPECT_EQ(Pages().SelectedPage(), c.page);
+    ExpectSettledOn(c.page);
+    EXPECT_NEAR(Pages().SelectImage->anchoredPosition().x, c.highlightX, 0.05f);
+    int clicks = 0;
+    for (const auto& e : h.Analytics().Events()) {
+      if (e.Name != "clicked") continue;
+      ASSERT_FALSE(e.Parameters.empty());
+      EXPECT_EQ(e.Parameters.front().Name, "clickableName");
+      if (std::get<std::string>(e.Parameters.front().Value) == c.clickName) ++clicks;
+    }
+    EXPECT_GE(clicks, 1);
+  }
+}
+
+TEST_F(PageNavigation, HighlightSlidesWithTheStripDuringADrag) {
+  const float y = 1200.0f;
+  Press(Vector2(900, y));
+  for (int i = 1; i <= 8; ++i) MoveTo(Vector2(900.0f - 50.0f * i, y));
+  const float width = PageWidth();
+  const float highlight = Pages().SelectImage->rect().width;
+  ASSERT_LT(StripX(), 0.0f);
+  EXPECT_NEAR(Pages().SelectImage->anchoredPosition().x, -(width * 0.5f - highlight * 0.5f) * (StripX() / width), 0.05f);
+  EXPECT_GT(Pages().SelectImage->anchoredPosition().x, 0.0f);
+  Release(Vector2(500, y));
+}
+
+TEST_F(PageNavigation, StoreRequestOfThePopupManagerOpensTheStorePage) {
+  Pages().OnOpenStoreTriggered();
+  ExpectSettledOn(MenuPage::StorePage);
+}
+
+}  // namespace
+}  // namespace orvane::test

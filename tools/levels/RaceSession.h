@@ -1,0 +1,105 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputTrace.h"
+#include "platform/core/MathTypes.h"
+
+namespace orvane {
+class Car;
+class Level;
+namespace platform {
+class Runtime;
+}
+}  // namespace orvane
+
+namespace orvane::levels {
+
+class InputFeeder;
+
+// How the car waits for tap-to-play. Every race after the first of a scene waits frozen at its
+// start point; the first one lets the car settle on the track while the menu shows.
+enum class StartMode { Frozen, Settled };
+
+enum class RaceOutcome { Finished, Exploded, TimedOut, Fell, Stalled, NotLoaded };
+const char* OutcomeName(RaceOutcome outcome);
+
+// What a controller sees at the start of a physics step, before the car's own rules run.
+struct CarState {
+  int Step = 0;
+  platform::Vector2 Position{0, 0};
+  float Angle = 0;  // degrees, counter-clockwise
+  platform::Vector2 Velocity{0, 0};
+  float AngularVelocity = 0;  // degrees per second
+  int Contacts = 0;
+  int AirSteps = 0;  // steps since the last one that began on the ground
+  bool Pressing = false;
+};
+
+struct RaceSetup {
+  int CarId = 0;
+  StartMode Start = StartMode::Frozen;
+  int MaxSteps = 6000;
+  double FrameSeconds = 1.0 / 60.0;
+  // Below this the car is lost (nothing is under it).
+  float FallY = -40.0f;
+  // Give up when the car crawls slower than this for StallSteps steps (after the first second).
+  float StallSpeed = 0.25f;
+  int StallSteps = 150;
+  bool RecordPath = false;
+};
+
+struct RaceResult {
+  RaceOutcome Outcome = RaceOutcome::NotLoaded;
+  int Steps = 0;        // physics steps the race ran
+  float MaxX = 0;       // furthest the car got
+  float EndX = 0;       // where it ended
+  int Coins = 0;
+  int Keys = 0;
+  int Rotations = 0;
+  InputTrace Trace;     // what the finger did
+  std::vector<platform::Vector2> Path;  // car position per step, when asked for
+  std::string Error;    // why the level did not load
+  bool Finished() const { return Outcome == RaceOutcome::Finished; }
+};
+
+// Decides, every physics step, whether the finger is down.
+using Controller = std::function<bool(const CarState&)>;
+
+// One headless race through the game's own pieces: a fresh runtime on the fixed clock, the
+// service hub's configuration and garage for the car's stats, the car built from its template
+// at the scene's start point, the level loaded by the level controller and the race started the
+// way tap-to-play starts it. Nothing is drawn; frames run as fast as they can.
+class RaceSession {
+ public:
+  // The game's start point.
+  static constexpr float StartX = 0.0f;
+  static constexpr float StartY = 1.0f;
+
+  // Level N from assetsDir/Levels/LevelN.json, read as the game reads it.
+  static RaceResult RunLevel(const std::filesystem::path& assetsDir, int level, const Controller& controller,
+                             const RaceSetup& setup = {});
+  // A level file's text.
+  static RaceResult RunText(const std::string& text, const Controller& controller, const RaceSetup& setup = {});
+  // Replays a trace.
+  static Controller Replay(const InputTrace& trace);
+
+ private:
+  RaceSession(const std::filesystem::path& assetsDir, const RaceSetup& setup);
+  ~RaceSession();
+  bool BuildCar();
+  RaceResult Race(const Controller& controller);
+
+  RaceSetup _setup;
+  std::unique_ptr<platform::Runtime> _runtime;
+  InputFeeder* _feeder = nullptr;
+  Car* _car = nullptr;
+  Level* _level = nullptr;
+  std::vector<std::string> _errors;
+};
+
+}  // namespace orvane::levels
