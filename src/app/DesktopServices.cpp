@@ -16,6 +16,7 @@
 #include "platform/io/CredentialStore.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
+#include "platform/device/desktop/HouseAds.h"
 #include "services/AnalyticsSinks.h"
 
 namespace orvane::app {
@@ -87,6 +88,17 @@ void DesktopServices::Install() {
   sinks->RuntimeAnalytics = sink("runtime-analytics");
   sinks->CrashLog = sink("crash-report");
   _runtime.Set<AnalyticsSinks>(std::move(sinks));
+
+  _runtime.Set<IAdMediation>(std::make_unique<desktop::HouseAds>(_runtime, desktop::HouseAdsOptions::FromSettings(s)));
+
+  // Remote values are read once the first hub's configuration has subscribed to them, so that the
+  // first arrival reaches it (the hub is created with the starter scene).
+  auto token = std::make_shared<Event<Scene&, LoadSceneMode>::Token>(0);
+  *token = _runtime.scenes().sceneLoaded.Add([this, token](Scene& scene, LoadSceneMode) {
+    if (scene.name() != "StarterScene") return;
+    _runtime.scenes().sceneLoaded.Remove(*token);
+    if (auto* remote = _runtime.Find<IRemoteSettings>()) remote->Start();
+  });
 }
 
 void DesktopServices::Poll(double realSeconds) {

@@ -46,7 +46,7 @@ struct RaceSetup {
   int MaxSteps = 6000;
   double FrameSeconds = 1.0 / 60.0;
   // Below this the car is lost (nothing is under it).
-  float FallY = -40.0f;
+  float FallY = -150.0f;
   // Give up when the car crawls slower than this for StallSteps steps (after the first second).
   float StallSpeed = 0.25f;
   int StallSteps = 150;

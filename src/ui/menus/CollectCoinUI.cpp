@@ -78,6 +78,7 @@ Routine CollectCoinUI::Vibrate() {
   co_await WaitSeconds{CountDelaySeconds};
   for (int i = 0; i < VibrationCount; ++i) {
     if (i > 0) co_await WaitSeconds{VibrationSpacingSeconds};
+    ++_vibrationsTriggered;
     if (_vibrationController != nullptr) _vibrationController->TriggerVibrate();
   }
 }

@@ -43,6 +43,8 @@ class CollectCoinUI : public platform::Component {
   bool IsFlying() const { return _goUpSequence.IsActive(); }
   // The number the label shows while counting.
   int ShownGold() const { return _shownGold; }
+  // Buzzes asked for so far, for tools and tests.
+  int VibrationsTriggered() const { return _vibrationsTriggered; }
 
  private:
   platform::Routine Vibrate();
@@ -52,6 +54,7 @@ class CollectCoinUI : public platform::Component {
   platform::Tween _countTween;
   platform::RoutineHandle _vibrate = 0;
   int _shownGold = 0;
+  int _vibrationsTriggered = 0;
 };
 
 }  // namespace orvane

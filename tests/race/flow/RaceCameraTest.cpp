@@ -28,7 +28,7 @@ TEST(RaceCamera, DepthSettlesFurtherBackTheFasterTheCar) {
     // A kinematic car keeps whatever velocity it is given; straight up it meets no track object.
     s.PlayerCar().FreezeCar(true);
     s.PlayerCar().GetRigidbody()->SetVelocity(Vector2(0.0f, c.speed));
-    s.h.Seconds(12.0);
+    s.h.Seconds(8.0);
     EXPECT_NEAR(glm::length(s.PlayerCar().GetRigidbody()->velocity()), c.speed, 1e-3f);
     EXPECT_NEAR(RaceCamera(s).transform().position().z, c.depth, 0.05f);
   }
@@ -37,7 +37,7 @@ TEST(RaceCamera, DepthSettlesFurtherBackTheFasterTheCar) {
 TEST(RaceCamera, AStandingCarSitsAtTheFixedViewPointWithTheFixedTilt) {
   FlowSession s;
   ASSERT_TRUE(s.BootAt(1));
-  s.h.Seconds(10.0);
+  s.h.Seconds(8.0);
   const Vector3 car = s.PlayerCar().transform().position();
   const Vector3 viewport = ViewOf(s).WorldToViewportPoint(car);
   EXPECT_NEAR(viewport.x, 0.24f, 0.005f);

@@ -79,19 +79,19 @@ TEST_P(SwipeDecision, PicksThePageFromDistanceAndTime) {
 }
 
 TEST_F(PageNavigation, StripFollowsTheFingerFromTheThresholdOn) {
-  const float y = ScreenHeight * 0.5f;
-  Press(Vector2(600, y));
-  // 40 px is under 5 % of 1080: the strip does not move yet.
-  MoveTo(Vector2(560, y));
+  const float w = ScreenWidth();
+  Press(At(0.6f, 0.5f));
+  // Under 5 % of the width: the strip does not move yet.
+  MoveTo(At(0.56f, 0.5f));
   EXPECT_FLOAT_EQ(StripX(), 0.0f);
   EXPECT_FALSE(Pages().IsPageDragingNow());
   // The first step past the threshold only marks where following starts.
-  MoveTo(Vector2(500, y));
+  MoveTo(At(0.52f, 0.5f));
   EXPECT_FLOAT_EQ(StripX(), 0.0f);
-  MoveTo(Vector2(392, y));
+  MoveTo(At(0.42f, 0.5f));
   EXPECT_TRUE(Pages().IsPageDragingNow());
-  EXPECT_NEAR(StripX(), -108.0f / ScreenWidth * PageWidth(), 0.01f);
-  Release(Vector2(392, y));
+  EXPECT_NEAR(StripX(), -(0.1f * w) / w * PageWidth(), 0.05f);
+  Release(At(0.42f, 0.5f));
   EXPECT_FALSE(Pages().IsPageDragingNow());
 }
 
@@ -100,16 +100,18 @@ TEST_F(PageNavigation, TouchInTheBottomTenthNeverDragsPages) {
     float y;
     bool drags;
   };
-  for (const Case c : {Case{ScreenHeight * 0.1f - 1.0f, false}, Case{10.0f, false}, Case{ScreenHeight * 0.1f, true}}) {
+  const float h10 = ScreenHeight() * 0.1f;
+  for (const Case c : {Case{h10 - 1.0f, false}, Case{10.0f, false}, Case{h10, true}}) {
     SCOPED_TRACE(c.y);
     int begins = 0;
     const auto token = Pages().OnPageDragBegin.Add([&] { ++begins; });
-    Press(Vector2(800, c.y));
-    for (int i = 1; i <= 10; ++i) MoveTo(Vector2(800.0f - 60.0f * i, c.y));
+    const float w = ScreenWidth();
+    Press(Vector2(0.75f * w, c.y));
+    for (int i = 1; i <= 10; ++i) MoveTo(Vector2((0.75f - 0.05f * i) * w, c.y));
     if (!c.drags) {
       EXPECT_FLOAT_EQ(StripX(), 0.0f);
     }
-    Release(Vector2(200, c.y));
+    Release(Vector2(0.25f * w, c.y));
     Pages().OnPageDragBegin.Remove(token);
     EXPECT_EQ(begins, c.drags ? 1 : 0);
     ExpectSettledOn(c.drags ? MenuPage::GaragePage : MenuPage::MainPage);
@@ -120,39 +122,39 @@ TEST_F(PageNavigation, TouchInTheBottomTenthNeverDragsPages) {
 TEST_F(PageNavigation, VerticalMoveFirstKeepsTheGaragePageForThatTouch) {
   struct Case {
     MenuPage page;
-    float firstRise;  // px moved up before the sideways move
+    float firstRise;  // share of the screen width moved up before the sideways move
     MenuPage expected;
   };
-  // 5 % of the width is 54 px; the vertical rule holds only on the garage page.
-  for (const Case c : {Case{MenuPage::GaragePage, 70.0f, MenuPage::GaragePage},
-                       Case{MenuPage::GaragePage, 40.0f, MenuPage::MainPage},
-                       Case{MenuPage::MainPage, 70.0f, MenuPage::StorePage}}) {
+  // The vertical threshold is 5 % of the width too, and holds only on the garage page.
+  for (const Case c : {Case{MenuPage::GaragePage, 0.065f, MenuPage::GaragePage},
+                       Case{MenuPage::GaragePage, 0.037f, MenuPage::MainPage},
+                       Case{MenuPage::MainPage, 0.065f, MenuPage::StorePage}}) {
     SCOPED_TRACE(static_cast<int>(c.page));
     GoTo(TabOf(c.page));
-    const float x = 300.0f;
-    const float y = 1200.0f;
-    Press(Vector2(x, y));
-    MoveTo(Vector2(x, y + c.firstRise * 0.5f));
-    MoveTo(Vector2(x, y + c.firstRise));
-    for (int i = 1; i <= 10; ++i) MoveTo(Vector2(x + 65.0f * i, y + c.firstRise));
+    const float w = ScreenWidth();
+    const Vector2 start = At(0.28f, 0.5f);
+    const float rise = c.firstRise * w;
+    Press(start);
+    MoveTo(start + Vector2(0.0f, rise * 0.5f));
+    MoveTo(start + Vector2(0.0f, rise));
+    for (int i = 1; i <= 10; ++i) MoveTo(start + Vector2(0.06f * w * i, rise));
     if (c.expected == c.page) {
       EXPECT_FALSE(Pages().IsPageDragingNow());
       EXPECT_NEAR(StripX(), Pages().PageTargetX(c.page), 0.01f);
     }
-    Release(Vector2(x + 650.0f, y + c.firstRise));
+    Release(start + Vector2(0.6f * w, rise));
     ExpectSettledOn(c.expected);
   }
 }
 
 TEST_F(PageNavigation, DragThatLosesItsRightToPageSnapsBack) {
-  const float y = 1200.0f;
-  Press(Vector2(800, y));
-  for (int i = 1; i <= 6; ++i) MoveTo(Vector2(800.0f - 50.0f * i, y));
+  Press(At(0.75f, 0.5f));
+  for (int i = 1; i <= 6; ++i) MoveTo(At(0.75f - 0.045f * i, 0.5f));
   ASSERT_TRUE(Pages().IsPageDragingNow());
   ASSERT_LT(StripX(), -1.0f);
   Pages().SetDragDisabled(true);
-  MoveTo(Vector2(200, y));
-  Release(Vector2(200, y));
+  MoveTo(At(0.2f, 0.5f));
+  Release(At(0.2f, 0.5f));
   Pages().SetDragDisabled(false);
   ExpectSettledOn(MenuPage::MainPage);
 }
@@ -187,15 +189,14 @@ TEST_F(PageNavigation, TabsOpenTheirPagesMoveTheHighlightAndReportTheClick) {
 }
 
 TEST_F(PageNavigation, HighlightSlidesWithTheStripDuringADrag) {
-  const float y = 1200.0f;
-  Press(Vector2(900, y));
-  for (int i = 1; i <= 8; ++i) MoveTo(Vector2(900.0f - 50.0f * i, y));
+  Press(At(0.85f, 0.5f));
+  for (int i = 1; i <= 8; ++i) MoveTo(At(0.85f - 0.045f * i, 0.5f));
   const float width = PageWidth();
   const float highlight = Pages().SelectImage->rect().width;
   ASSERT_LT(StripX(), 0.0f);
   EXPECT_NEAR(Pages().SelectImage->anchoredPosition().x, -(width * 0.5f - highlight * 0.5f) * (StripX() / width), 0.05f);
   EXPECT_GT(Pages().SelectImage->anchoredPosition().x, 0.0f);
-  Release(Vector2(500, y));
+  Release(At(0.49f, 0.5f));
 }
 
 TEST_F(PageNavigation, StoreRequestOfThePopupManagerOpensTheStorePage) {

@@ -44,8 +44,9 @@ inline platform::SceneBuilder GameplaySceneWithMainMenu(MainMenuOptions options)
 // menu with pointer events the way a finger does (1080 x 2340 screen, 1/60 s frames).
 class MenuFixture : public ::testing::Test {
  protected:
-  static constexpr float ScreenWidth = 1080.0f;
-  static constexpr float ScreenHeight = 2340.0f;
+  // The game's screen: the render resolution it chose for the 1080 x 2340 window.
+  float ScreenWidth() { return static_cast<float>(h.runtime().Get<platform::Input>().screenWidth()); }
+  float ScreenHeight() { return static_cast<float>(h.runtime().Get<platform::Input>().screenHeight()); }
 
   // `beforeScene` runs on the fresh player record before the gameplay scene opens.
   void BootMenu(MainMenuOptions options = {}, const std::function<void(UserController&)>& beforeScene = {}) {
@@ -76,15 +77,18 @@ class MenuFixture : public ::testing::Test {
     h.Seconds(0.6);
   }
 
+  // A point of the screen by shares of its width and height.
+  platform::Vector2 At(float x, float y) { return platform::Vector2(x * ScreenWidth(), y * ScreenHeight()); }
   void Press(platform::Vector2 p) { ui.Press(p); }
   void MoveTo(platform::Vector2 p) { ui.MoveTo(p); }
   void Release(platform::Vector2 p) { ui.Release(p); }
 
-  // A horizontal swipe by `ratio` of the screen width from `fromX` (share of the width) at height
-  // y, moving over `moveFrames` frames: press and release are (moveFrames + 1) frames apart.
-  void Swipe(float fromX, float ratio, int moveFrames, float y = ScreenHeight * 0.5f) {
-    const platform::Vector2 from(fromX * ScreenWidth, y);
-    const platform::Vector2 to((fromX + ratio) * ScreenWidth, y);
+  // A horizontal swipe by `ratio` of the screen width from `fromX` (share of the width) at half
+  // height, moving over `moveFrames` frames: press and release are (moveFrames + 1) frames apart.
+  void Swipe(float fromX, float ratio, int moveFrames) {
+    const float y = ScreenHeight() * 0.5f;
+    const platform::Vector2 from(fromX * ScreenWidth(), y);
+    const platform::Vector2 to((fromX + ratio) * ScreenWidth(), y);
     ui.Drag(from, to, moveFrames);
   }
 

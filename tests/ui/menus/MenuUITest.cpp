@@ -203,6 +203,7 @@ TEST_F(MainMenu, DeveloperLevelEntryJumpsToTheLevelAndRestarts) {
 
 TEST_F(MainMenu, DeveloperLevelEntryIgnoresWhatIsNotALevel) {
   Menu().InputField->SetContentType(platform::InputContentType::Standard);
+  Menu().InputField->SetCharacterLimit(0);
   ControllerManager* hub = ControllerManager::Instance;
   for (const char* text : {"", "abc", "12abc", "0", "-3", "99999999999"}) {
     SCOPED_TRACE(text);
