@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/AutoplayBot.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -280,6 +282,13 @@ int App::Run() {
   _services->Install();
 
   RegisterGameScenes(*_runtime);
+  AutoplayBot* bot = nullptr;
+  if (_options.autoplay) {
+    platform::GameObject* botObject = _runtime->CreateObject("AutoplayBot");
+    _runtime->DontDestroyOnLoad(botObject);
+    bot = &botObject->AddComponent<AutoplayBot>();
+    bot->Configure(*_options.autoplay, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  }
   _runtime->scenes().LoadScene(LoaderSceneName);
 
   long long frame = 0;
@@ -301,10 +310,12 @@ int App::Run() {
     _exposed = false;
 
     FeedInput();
+    if (bot) bot->BeforeFrame();
     _runtime->Frame(raw);
     _services->Poll(raw);
 
-    const bool lastFrame = (_options.frames && frame + 1 >= *_options.frames) || _runtime->quitRequested();
+    const bool lastFrame = (_options.frames && frame + 1 >= *_options.frames) || _runtime->quitRequested() ||
+                           (bot && bot->Done());
     if (!headless) RenderWindow();
     if (lastFrame) WriteScreenshot();
     _runtime->EndFrame();
@@ -315,6 +326,7 @@ int App::Run() {
   // Closed from outside (window, signal): the picture is the state the last frame left.
   if (!_screenshotTaken) WriteScreenshot();
 
+  if (bot) std::printf("%s\n", bot->Summary().c_str());
   _runtime->Quit();
   if (!_services->Flush()) {
     Say("the game's preferences could not be saved to " + _options.dataDir.string());

@@ -1,0 +1,162 @@
+#include "app/AutoplayBot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "boot/ControllerManager.h"
+#include "platform/core/Format.h"
+#include "platform/core/Input.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiQuery.h"
+#include "profile/UserController.h"
+#include "race/Car.h"
+#include "race/GameplayController.h"
+#include "race/InputController.h"
+#include "race/Level.h"
+#include "ui/menus/EndGamePage.h"
+#include "ui/menus/MenuUI.h"
+#include "ui/menus/RewardPage.h"
+
+namespace orvane::app {
+
+using namespace platform;
+
+namespace {
+// A race that shows no progress for this long is given up (the bot is not a player).
+constexpr double StallSeconds = 150.0;
+}  // namespace
+
+const AutoplayBot::Presses& AutoplayBot::ProofFor(int level) {
+  auto found = _proofs.find(level);
+  if (found != _proofs.end()) return found->second;
+  Presses presses;
+  if (auto text = Resources(runtime()).LoadText(Format::Concat("Levels/Level", level, ".proof.json"))) {
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_object() && json.contains("Presses") && json["Presses"].is_array()) {
+      for (const auto& p : json["Presses"]) {
+        if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer()) {
+          presses.emplace_back(p[0].get<int>(), p[1].get<int>());
+        }
+      }
+    }
+  }
+  return _proofs.emplace(level, std::move(presses)).first->second;
+}
+
+void AutoplayBot::FixedUpdate() {
+  auto* flow = runtime().FindObjectOfType<GameplayController>();
+  if (!flow || !flow->IsLevelStarted() || !flow->PlayerCar()) {
+    _racing = false;
+    return;
+  }
+  if (!_racing) {
+    _racing = true;
+    _step = 0;
+    _down = false;
+    _raceLevel = flow->CurrentLevel() ? flow->CurrentLevel()->Id : 0;
+  }
+  const Presses& presses = ProofFor(_raceLevel);
+  bool want = presses.empty();
+  for (const auto& [down, up] : presses) {
+    if (_step >= down && _step < up) want = true;
+  }
+  if (want != _down) {
+    _down = want;
+    // The same notification a finger gives, at physics-step precision.
+    if (auto* input = runtime().FindObjectOfType<InputController>()) input->OnTouch.Raise(want);
+  }
+  ++_step;
+}
+
+std::vector<GameObject*> AutoplayBot::LeaveControls(bool watchVideo) const {
+  std::vector<GameObject*> out;
+  if (auto* reward = runtime().FindObjectOfType<RewardPage>()) {
+    if (reward->NoThanksButtonContainer) {
+      for (auto* b : reward->NoThanksButtonContainer->gameObject().GetComponentsInChildren<Button>()) {
+        out.push_back(&b->gameObject());
+      }
+    }
+  }
+  if (auto* page = runtime().FindObjectOfType<EndGamePage>()) {
+    if (watchVideo) {
+      if (page->MultipleRewardButton) out.push_back(&page->MultipleRewardButton->gameObject());
+      if (page->SkipLevelButton) out.push_back(&page->SkipLevelButton->gameObject());
+    }
+    if (page->NoThanksButton) out.push_back(page->NoThanksButton);
+    if (page->ContinueButton) out.push_back(&page->ContinueButton->gameObject());
+  }
+  return out;
+}
+
+bool AutoplayBot::TapFirstTappable(const std::vector<GameObject*>& candidates) {
+  UiQuery query(runtime());
+  for (GameObject* object : candidates) {
+    if (!object || !object->activeInHierarchy() || !query.CanTap(*object)) continue;
+    auto at = UiQuery::ScreenPosition(*object);
+    if (!at) continue;
+    _tapAt = *at;
+    _tapPending = true;
+    auto& input = runtime().Get<Input>();
+    input.SetPointer(1, true, input.ScreenToWindow(_tapAt));
+    return true;
+  }
+  return false;
+}
+
+void AutoplayBot::BeforeFrame() {
+  auto& input = runtime().Get<Input>();
+  if (_tapPending) {
+    input.SetPointer(1, false, input.ScreenToWindow(_tapAt));
+    _tapPending = false;
+    return;
+  }
+  const double now = runtime().time().timeAsDouble();
+  auto* flow = runtime().FindObjectOfType<GameplayController>();
+  auto* hub = ControllerManager::Instance;
+  if (!flow || !hub || !hub->UserController) {
+    _lastProgress = now;
+    return;
+  }
+  UserController& user = *hub->UserController;
+
+  const bool started = flow->IsLevelStarted();
+  if (started && !_wasStarted) {
+    _levelBefore = user.GetLevel();
+    _raceStart = now;
+    _lastProgress = now;
+  }
+  if (!started && _wasStarted) {
+    ++_racesDone;
+    const bool won = user.GetLevel() > _levelBefore;
+    if (_say) {
+      _say(Format::Concat("race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ",
+                          Format::FormatFloat(static_cast<float>(now - _raceStart)), " s; gold ", user.GetGold(),
+                          ", level now ", user.GetLevel()));
+    }
+    _lastProgress = now;
+  }
+  _wasStarted = started;
+  if (Done()) return;
+
+  if (started) {
+    // Every third race, take the rewarded offer on the end page when it is there.
+    const bool watch = _racesDone % 3 == 2;
+    if (TapFirstTappable(LeaveControls(watch))) _lastProgress = now;
+  } else if (auto* menu = runtime().FindObjectOfType<MenuUI>()) {
+    if (menu->TapToPlayButton && TapFirstTappable({&menu->TapToPlayButton->gameObject()})) _lastProgress = now;
+  }
+  if (now - _lastProgress > StallSeconds) {
+    _stalled = true;
+    if (_say) _say(Format::Concat("race ", _racesDone + 1, ": no progress for ", StallSeconds, " s; stopping"));
+  }
+}
+
+std::string AutoplayBot::Summary() const {
+  auto* hub = ControllerManager::Instance;
+  if (!hub || !hub->UserController) return Format::Concat("autoplay: ", _racesDone, " races");
+  return Format::Concat("autoplay: ", _racesDone, " races; level ", hub->UserController->GetLevel(), ", gold ",
+                        hub->UserController->GetGold());
+}
+
+}  // namespace orvane::app

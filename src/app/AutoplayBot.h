@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace orvane::platform {
+class GameObject;
+class Runtime;
+}  // namespace orvane::platform
+
+namespace orvane::app {
+
+// Plays the game headless like a player: taps the menu's play control, drives each race with the
+// level's stored proof (hold everywhere when it has none), leaves the end page through its own
+// controls and now and then watches a rewarded video. One line per race goes to `say`.
+class AutoplayBot : public platform::Component {
+ public:
+  using Say = std::function<void(const std::string&)>;
+
+  void Configure(int races, Say say) {
+    _racesWanted = races;
+    _say = std::move(say);
+  }
+  bool Done() const { return _racesDone >= _racesWanted || _stalled; }
+  bool Stalled() const { return _stalled; }
+  int RacesDone() const { return _racesDone; }
+
+  // Pointer work happens between frames, as the front end's input would.
+  void BeforeFrame();
+  void FixedUpdate() override;
+  std::string Summary() const;
+
+ private:
+  using Presses = std::vector<std::pair<int, int>>;
+  const Presses& ProofFor(int level);
+  bool TapFirstTappable(const std::vector<platform::GameObject*>& candidates);
+  std::vector<platform::GameObject*> LeaveControls(bool watchVideo) const;
+
+  int _racesWanted = 1;
+  int _racesDone = 0;
+  Say _say;
+  bool _racing = false;
+  bool _wasStarted = false;
+  int _step = 0;
+  bool _down = false;
+  int _raceLevel = 0;
+  int _levelBefore = 0;
+  double _raceStart = 0;
+  double _lastProgress = 0;
+  bool _stalled = false;
+  // A tap: down in one frame, up in the next.
+  bool _tapPending = false;
+  platform::Vector2 _tapAt{0, 0};
+  std::map<int, Presses> _proofs;
+};
+
+}  // namespace orvane::app
