@@ -122,6 +122,7 @@ void BM_RaceFlow_FullLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["sim_seconds_per_second"] = wall > 0 ? simulated / wall : 0.0;
+  state.counters["level_sim_seconds"] = state.iterations() > 0 ? simulated / static_cast<double>(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_RaceFlow_FullLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 

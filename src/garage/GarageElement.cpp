@@ -19,7 +19,7 @@ namespace {
 // The click sound comes from the audio controller once it offers its clips.
 template <class Audio>
 void PlayOpenClip([[maybe_unused]] Audio* audio) {
-  if constexpr (requires(Audio& a) { a.PlayOneShot(a.AudioOpen); }) {
+  if constexpr (requires(Audio & a) { a.PlayOneShot(a.AudioOpen); }) {
     if (audio != nullptr) audio->PlayOneShot(audio->AudioOpen);
   }
 }

@@ -25,9 +25,9 @@ class GarageElement : public platform::Component {
   platform::Text* TitleText = nullptr;
   platform::Image* CarImage = nullptr;
   platform::Text* PriceText = nullptr;
-  platform::GameObject* GreenButton = nullptr;   // owned and selected
-  platform::GameObject* PurpleButton = nullptr;  // owned, not selected
-  platform::GameObject* OrangeButton = nullptr;  // for sale, shows PriceText
+  platform::GameObject* GreenButton = nullptr;    // owned and selected
+  platform::GameObject* PurpleButton = nullptr;   // owned, not selected
+  platform::GameObject* OrangeButton = nullptr;   // for sale, shows PriceText
   platform::GameObject* LockedOverlay = nullptr;  // for sale but too expensive for now
 
   void Awake() override;

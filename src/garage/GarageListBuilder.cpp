@@ -76,8 +76,8 @@ GarageElement& BuildCard(Runtime& runtime, GameObject& content, const CarTemplat
   element.CarID = car.CarId;
 
   // Picture: the car on a pale stage.
-  Image& stage =
-      MenuArt::Panel(runtime, "CarImage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 104}}, MenuArt::Pale, 12.0f);
+  Image& stage = MenuArt::Panel(runtime, "CarImage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 104}},
+                                MenuArt::Pale, 12.0f);
   MenuArt::Panel(runtime, "Floor", stage.gameObject(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 22}},
                  Color::Rgb(200, 212, 244), 10.0f);
   if (design != nullptr) GarageListBuilder::BuildCarPicture(runtime, stage.gameObject(), *design, {160.0f, 96.0f});
@@ -99,8 +99,8 @@ GarageElement& BuildCard(Runtime& runtime, GameObject& content, const CarTemplat
   element.OrangeButton = &orange.gameObject();
 
   // Locked: the card dims and shows a padlock over the picture.
-  Image& locked = MenuArt::Panel(runtime, "LockedOverlay", card, UiRect::Stretch(), MenuArt::NavyDeep.WithAlpha(0.5f),
-                                 18.0f);
+  Image& locked =
+      MenuArt::Panel(runtime, "LockedOverlay", card, UiRect::Stretch(), MenuArt::NavyDeep.WithAlpha(0.5f), 18.0f);
   MenuArt::LockIcon(runtime, "Lock", locked.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {44, 52}},
                     Color::White());
   element.LockedOverlay = &locked.gameObject();
@@ -156,16 +156,16 @@ void GarageListBuilder::BuildCarPicture(Runtime& runtime, GameObject& frame, con
   }
   // Head and tail lights.
   const Vector2 lampSize(0.1f * scale, 0.08f * scale);
-  MenuArt::Panel(runtime, "HeadLight", picture,
-                 Box(map(Vector2(body.max.x - 0.1f, belt - 0.14f)), lampSize), Color::Rgb(255, 236, 150), 2.0f);
+  MenuArt::Panel(runtime, "HeadLight", picture, Box(map(Vector2(body.max.x - 0.1f, belt - 0.14f)), lampSize),
+                 Color::Rgb(255, 236, 150), 2.0f);
   MenuArt::Panel(runtime, "TailLight", picture, Box(map(Vector2(body.min.x, belt - 0.14f)), lampSize),
                  Color::Rgb(230, 50, 50), 2.0f);
 
-  for (const auto& [wheelName, centre] : {std::pair{"BackWheel", design.BackWheel},
-                                          std::pair{"FrontWheel", design.FrontWheel}}) {
+  for (const auto& [wheelName, centre] :
+       {std::pair{"BackWheel", design.BackWheel}, std::pair{"FrontWheel", design.FrontWheel}}) {
     const float r = design.WheelRadius;
-    Image& tyre = MenuArt::Disc(runtime, wheelName, picture,
-                                Box(map(centre - Vector2(r)), Vector2(2.0f * r * scale)), design.WheelColor);
+    Image& tyre = MenuArt::Disc(runtime, wheelName, picture, Box(map(centre - Vector2(r)), Vector2(2.0f * r * scale)),
+                                design.WheelColor);
     MenuArt::Disc(runtime, "Hub", tyre.gameObject(), {{0.28f, 0.28f}, {0.72f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                   design.HubColor);
   }

@@ -1,6 +1,9 @@
 #include "race/LevelController.h"
 
+#include <optional>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "race/ColorController.h"
 #include "race/Level.h"
@@ -59,7 +62,19 @@ GameObject* LevelController::BuildLevel(int level) {
   LevelLoadOptions options;
   if (ColorController != nullptr) options.RoadMaterial = ColorController->RoadMaterial;
   const std::string path = ResourcePath(level);
-  LevelLoadResult result = LevelLoader::Load(runtime(), path, _gameplayContainer, options);
+  LevelLoadResult result;
+  if (_levelFolder.empty()) {
+    result = LevelLoader::Load(runtime(), path, _gameplayContainer, options);
+  } else {
+    const std::string name = "Level" + std::to_string(level);
+    std::optional<std::string> text = Resources(_levelFolder).LoadText(name);
+    if (text) {
+      result = LevelLoader::LoadText(runtime(), *text, (_levelFolder / (name + ".json")).string(), _gameplayContainer,
+                                     options);
+    } else {
+      result.error = "no such file in " + _levelFolder.string();
+    }
+  }
   if (result.ok()) return &result.level->gameObject();
 
   runtime().log().Error("LevelController: " + path + " could not be loaded (" + result.error +

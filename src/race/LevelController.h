@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,6 +31,10 @@ class LevelController : public platform::Component {
   // Where level objects are created; the scene root when unset.
   void SetLevelContainer(platform::GameObject* container) { _gameplayContainer = container; }
   platform::GameObject* LevelContainer() const { return _gameplayContainer; }
+  // Reads "Level<n>.json" from this folder instead of the game's level resources (level tools,
+  // tests); empty: the resources.
+  void SetLevelFolder(std::filesystem::path folder) { _levelFolder = std::move(folder); }
+  const std::filesystem::path& LevelFolder() const { return _levelFolder; }
 
   Level* LoadLevel(int level, bool updateColors);
   void DestroyPreviousLevel();
@@ -46,6 +51,7 @@ class LevelController : public platform::Component {
   platform::ObjectRef<platform::GameObject> _loadedLevel;
   platform::ObjectRef<platform::GameObject> _previousLevel;
   platform::GameObject* _gameplayContainer = nullptr;
+  std::filesystem::path _levelFolder;
   int _loadedLevelNumber = 0;
 };
 

@@ -83,17 +83,18 @@ void BuildGoldCounter(Runtime& runtime, GameObject& page, EndGamePage& endPage, 
 }
 
 void BuildTitle(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
-  // A fan of faint rays behind the title.
-  GameObject& glow = UiFactory::Rect(runtime, "TitleGlow", page, At({0, 300}, {10, 10})).gameObject();
+  // A fan of faint rays and stars behind the title, only after a win.
+  GameObject& decor = UiFactory::Rect(runtime, "WinDecor", page, UiRect::Stretch()).gameObject();
+  GameObject& glow = UiFactory::Rect(runtime, "TitleGlow", decor, At({0, 300}, {10, 10})).gameObject();
   for (int i = 0; i < 8; ++i) {
     MenuArt::Block(runtime, "Ray" + std::to_string(i), glow, At({0, 0}, {26, 420}), Color::Rgb(255, 220, 120, 26),
                    22.5f * static_cast<float>(i));
   }
-  MenuArt::Star(runtime, "StarLeft", page, At({-150, 350}, {34, 34}), MenuArt::Yellow);
-  MenuArt::Star(runtime, "StarRight", page, At({150, 350}, {34, 34}), MenuArt::Yellow);
-  MenuArt::Star(runtime, "StarTop", page, At({0, 372}, {46, 46}), MenuArt::Yellow);
-  endPage.LevelText = &MenuArt::ShadowLabel(runtime, "LevelText", page, At({0, 300}, {430, 70}), "LEVEL COMPLETED!",
-                                            38, White, Shadow);
+  MenuArt::Star(runtime, "StarLeft", decor, At({-165, 362}, {34, 34}), MenuArt::Yellow);
+  MenuArt::Star(runtime, "StarRight", decor, At({165, 362}, {34, 34}), MenuArt::Yellow);
+  MenuArt::Star(runtime, "StarTop", decor, At({0, 372}, {46, 46}), MenuArt::Yellow);
+  endPage.WinDecor = &decor;
+  endPage.LevelText = &Label(runtime, "LevelText", page, At({0, 300}, {430, 70}), "LEVEL COMPLETED!", 38);
   endPage.LevelText->SetRaycastTarget(false);
 }
 
@@ -269,7 +270,7 @@ GameObject& BuildRewardScene(Runtime& runtime, RewardPage& rewardPage) {
     wedge.SetMaterial(i % 2 == 0 ? light : dark);
   }
   // The turntable under the car.
-  GameObject& table = Shape(runtime, "Turntable", *root, {0, -1.05f, 5.0f});
+  GameObject& table = Shape(runtime, "Turntable", *root, {0, -1.05f, 7.0f});
   table.transform().SetLocalRotation(Rotation::Euler(90.0f, 0.0f, 0.0f));
   auto& disc = table.AddComponent<ShapeRenderer>();
   disc.SetCylinder(1.6f, 0.18f, 40);
@@ -278,7 +279,7 @@ GameObject& BuildRewardScene(Runtime& runtime, RewardPage& rewardPage) {
   rim.SetCylinder(1.7f, 0.12f, 40);
   rim.SetMaterial(Paint(Color::Rgb(255, 198, 40), "RewardRim"));
 
-  GameObject& carContainer = Shape(runtime, "CarContainer", *root, {0, -0.55f, 5.0f});
+  GameObject& carContainer = Shape(runtime, "CarContainer", *root, {0, -0.55f, 7.0f});
   std::vector<GameObject*> models;
   for (const CarDesign& design : CarTemplates::Designs()) models.push_back(&CarModel(runtime, carContainer, design));
 
@@ -305,12 +306,12 @@ RewardPage& BuildRewardPage(Runtime& runtime, EndGamePage& endPage, GameplayCont
   page.EndPageObject = endPage.Page;
   page.CameraTransform = camera;
 
-  MenuArt::Star(runtime, "StarLeft", canvas, At({-140, 360}, {36, 36}), MenuArt::Yellow);
-  MenuArt::Star(runtime, "StarRight", canvas, At({140, 360}, {36, 36}), MenuArt::Yellow);
+  MenuArt::Star(runtime, "StarLeft", canvas, At({-170, 364}, {36, 36}), MenuArt::Yellow);
+  MenuArt::Star(runtime, "StarRight", canvas, At({170, 364}, {36, 36}), MenuArt::Yellow);
   MenuArt::ShadowLabel(runtime, "Title", canvas, At({0, 360}, {420, 70}), "NEW CAR!", 46, White, Shadow);
   MenuArt::Label(runtime, "Subtitle", canvas, At({0, 310}, {420, 40}), "WATCH A VIDEO TO UNLOCK", 20, MenuArt::Pale);
 
-  GameObject& claimHolder = UiFactory::Rect(runtime, "RewardButtonContainer", canvas, At({0, -250}, {300, 90})).gameObject();
+  GameObject& claimHolder = UiFactory::Rect(runtime, "RewardButtonContainer", canvas, At({0, -310}, {300, 90})).gameObject();
   Text* caption = nullptr;
   Button& claim = PillButton(runtime, "RewardButton", claimHolder, UiRect::Stretch(), MenuArt::Green, &caption,
                              "GET IT", 36);
@@ -320,7 +321,7 @@ RewardPage& BuildRewardPage(Runtime& runtime, EndGamePage& endPage, GameplayCont
   page.RewardButtonContainer = &claimHolder.transform();
 
   GameObject& declineHolder =
-      UiFactory::Rect(runtime, "NoThanksButtonContainer", canvas, At({0, -350}, {260, 60})).gameObject();
+      UiFactory::Rect(runtime, "NoThanksButtonContainer", canvas, At({0, -400}, {260, 60})).gameObject();
   Button& decline = UiFactory::Button(runtime, "NoThanksButton", declineHolder, UiRect::Stretch(), Color::Clear());
   Label(runtime, "NoThanksText", decline.gameObject(), UiRect::Stretch(), "NO THANKS", 28, MenuArt::Pale);
   decline.onClick.Add(&page, &RewardPage::OnCloseRewardClicked);

@@ -1,11 +1,14 @@
 #include "scenes/GameplayScene.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "boot/ControllerManager.h"
 #include "boot/GamePlaySceneController.h"
 #include "garage/GarageController.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -178,11 +181,20 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   auto& levels = runtime.CreateObject("LevelController")->AddComponent<LevelController>();
   levels.ColorController = &colors;
   levels.SetLevelContainer(container);
+  levels.SetLevelFolder(options.levelsDir);
 
   if (options.development) {
+    // The development race uses the level already in the scene.
     LevelLoadOptions loadOptions;
     loadOptions.RoadMaterial = colors.RoadMaterial;
-    LevelLoader::Load(runtime, LevelController::ResourcePath(options.developmentLevel), container, loadOptions);
+    const std::string name = "Level" + std::to_string(options.developmentLevel);
+    if (options.levelsDir.empty()) {
+      LevelLoader::Load(runtime, LevelController::ResourcePath(options.developmentLevel), container, loadOptions);
+    } else if (std::optional<std::string> text = Resources(options.levelsDir).LoadText(name)) {
+      LevelLoader::LoadText(runtime, *text, name, container, loadOptions);
+    } else {
+      runtime.log().Error("GameplayScene: no " + name + " in " + options.levelsDir.string());
+    }
   }
 
   auto& flow = runtime.CreateObject("GameplayController")->AddComponent<GameplayController>();

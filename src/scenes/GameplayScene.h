@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/core/Scene.h"
 
 namespace orvane::platform {
@@ -18,6 +20,9 @@ struct GameplaySceneOptions {
   int developmentCarId = 0;
   // The level placed in the scene in development mode.
   int developmentLevel = 1;
+  // Levels come from "Level<n>.json" in this folder instead of the game's resources (level
+  // tools, tests); empty: the resources.
+  std::filesystem::path levelsDir;
 };
 
 // The race, the menus and the result pages.

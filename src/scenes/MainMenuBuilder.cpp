@@ -40,7 +40,10 @@ namespace {
 
 constexpr int MenuSortingOrder = 10;
 constexpr int GarageOverlaySortingOrder = 11;
-constexpr float TabBarHeight = 88.0f;
+// The bottom banner advert covers this much of the screen (its 150 units at 1080 wide).
+constexpr float BannerReserve = 64.0f;
+constexpr float TabHeight = 84.0f;
+constexpr float TabBarHeight = BannerReserve + TabHeight;
 // Below the header row (gold counter, toggles) and the page title.
 constexpr float PageContentTop = 128.0f;
 
@@ -48,7 +51,8 @@ constexpr float PageContentTop = 128.0f;
 UiRect At(Vector2 anchor, Vector2 position, Vector2 size) { return UiRect::Anchored(anchor, anchor, position, size); }
 // Fills the parent between the given insets (left, bottom, right, top).
 UiRect Inset(float left, float bottom, float right, float top) {
-  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f}, {-(left + right), -(bottom + top)}};
+  return {
+      {0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (bottom - top) * 0.5f}, {-(left + right), -(bottom + top)}};
 }
 
 Button& ClearButton(Runtime& runtime, const std::string& name, GameObject& parent, const UiRect& rect) {
@@ -79,8 +83,8 @@ Text& PageTitle(Runtime& runtime, GameObject& page, const std::string& title) {
 
 Button& Toggle(Runtime& runtime, const std::string& name, GameObject& parent, float y, bool sound, MenuUI& menu) {
   Button& button = ClearButton(runtime, name, parent, At({1, 1}, {MenuUI::ToggleShownX, y}, {56, 50}));
-  Image& face =
-      MenuArt::Panel(runtime, "Face", button.gameObject(), At({0.5f, 0.5f}, {-3, 0}, {44, 44}), MenuArt::NavyDeep.WithAlpha(0.82f), 14.0f);
+  Image& face = MenuArt::Panel(runtime, "Face", button.gameObject(), At({0.5f, 0.5f}, {-3, 0}, {44, 44}),
+                               MenuArt::NavyDeep.WithAlpha(0.82f), 14.0f);
   button.SetTargetGraphic(&face);
   const UiRect icon = At({0.5f, 0.5f}, {0, 0}, {30, 30});
   if (sound) {
@@ -99,8 +103,7 @@ void BuildHeader(Runtime& runtime, GameObject& canvas, MenuUI& menu) {
   Image& gold = MenuArt::Panel(runtime, "GoldCounter", header, At({0, 1}, {MenuUI::GoldShownX, -14}, {100, 40}),
                                MenuArt::NavyDeep.WithAlpha(0.82f), 20.0f);
   MenuArt::Coin(runtime, "GoldIcon", gold.gameObject(), At({0, 0.5f}, {3, 0}, {34, 34}));
-  Text& goldText = MenuArt::Label(runtime, "GoldText", gold.gameObject(), Inset(40, 0, 8, 0), "0", 22,
-                                  Color::White());
+  Text& goldText = MenuArt::Label(runtime, "GoldText", gold.gameObject(), Inset(40, 0, 8, 0), "0", 22, Color::White());
   goldText.SetBestFit(true, 12, 22);
   menu.GoldParentTransform = &gold.rectTransform();
   menu.GoldText = &goldText;
@@ -118,7 +121,8 @@ void BuildTapToPlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, Gameplay
   // The race flow starts the level from the same control the menu hides on.
   tap.onClick.Add(&flow, &GameplayController::OnTapToPlayClicked);
 
-  GameObject& hint = UiFactory::Rect(runtime, "Hint", overlay, At({0.5f, 0}, {0, 178}, {320, 130})).gameObject();
+  GameObject& hint =
+      UiFactory::Rect(runtime, "Hint", overlay, At({0.5f, 0}, {0, TabBarHeight + 36}, {320, 130})).gameObject();
   auto& pulse = hint.AddComponent<PressToPlayAnimationBehaviour>();
   pulse._finalScale = 1.1f;
   pulse._duration = 0.55f;
@@ -137,6 +141,8 @@ void BuildTapToPlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, Gameplay
 RectTransform& Page(Runtime& runtime, const std::string& name, GameObject& strip, float slot) {
   RectTransform& page = UiFactory::Rect(runtime, name, strip, UiRect::Stretch());
   page.SetAnchors(Vector2(slot, 0.0f), Vector2(slot + 1.0f, 1.0f));
+  // Controls tucked against a page's edge must not peek onto its neighbour.
+  page.gameObject().AddComponent<RectMask>();
   return page;
 }
 
@@ -144,14 +150,14 @@ void BuildMainPage(Runtime& runtime, RectTransform& page, MenuUI& menu) {
   GameObject& root = page.gameObject();
   root.AddComponent<MainPageUI>();
 
-  GameObject& logo = UiFactory::Rect(runtime, "Logo", root, At({0.5f, 1}, {0, -150}, {400, 150})).gameObject();
-  MenuArt::ShadowLabel(runtime, "Orvane", logo, At({0.5f, 1}, {0, 0}, {400, 80}), "ORVANE", 70, MenuArt::Yellow,
+  GameObject& logo = UiFactory::Rect(runtime, "Logo", root, At({0.5f, 1}, {0, -205}, {400, 130})).gameObject();
+  MenuArt::ShadowLabel(runtime, "Orvane", logo, At({0.5f, 1}, {0, 0}, {400, 72}), "ORVANE", 62, MenuArt::Yellow,
                        MenuArt::NavyDeep, 5.0f);
-  MenuArt::ShadowLabel(runtime, "Drive", logo, At({0.5f, 1}, {0, -72}, {400, 56}), "DRIVE", 46, Color::White(),
+  MenuArt::ShadowLabel(runtime, "Drive", logo, At({0.5f, 1}, {0, -64}, {400, 50}), "DRIVE", 40, Color::White(),
                        MenuArt::NavyDeep, 4.0f);
 
-  Text& level = MenuArt::Label(runtime, "LevelText", root, At({0, 1}, {MenuUI::LevelShownX, -62}, {150, 34}),
-                               "LEVEL 1", 25, MenuArt::Ink, TextAnchor::MiddleLeft);
+  Text& level = MenuArt::Label(runtime, "LevelText", root, At({0, 1}, {MenuUI::LevelShownX, -62}, {150, 34}), "LEVEL 1",
+                               25, MenuArt::Ink, TextAnchor::MiddleLeft);
   menu.LevelText = &level;
 
   Button& garage = UiFactory::Button(runtime, "GarageButton", root,
@@ -166,8 +172,7 @@ void BuildMainPage(Runtime& runtime, RectTransform& page, MenuUI& menu) {
   glow._finalPosition = 260.0f;
   glow._delayBetweenLoops = 1.0f;
   MenuArt::CarIcon(runtime, "Icon", garage.gameObject(), At({0.5f, 1}, {3, -8}, {50, 40}), Color::White());
-  MenuArt::Label(runtime, "Label", garage.gameObject(), At({0.5f, 0}, {3, 8}, {80, 22}), "GARAGE", 15,
-                 Color::White());
+  MenuArt::Label(runtime, "Label", garage.gameObject(), At({0.5f, 0}, {3, 8}, {80, 22}), "GARAGE", 15, Color::White());
   menu.GarageButton = &garage;
   menu.GarageButtonTransform = &RectTransform::Of(garage.gameObject());
 }
@@ -179,9 +184,10 @@ void BuildStorePage(Runtime& runtime, RectTransform& page) {
   PageTitle(runtime, root, "STORE");
 
   // Balances.
-  GameObject& bar = MenuArt::Panel(runtime, "TopBar", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -PageContentTop}, {-32, 70}},
-                                   MenuArt::NavyLight, 22.0f)
-                        .gameObject();
+  GameObject& bar =
+      MenuArt::Panel(runtime, "TopBar", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -PageContentTop}, {-32, 70}},
+                     MenuArt::NavyLight, 22.0f)
+          .gameObject();
   auto& topBar = bar.AddComponent<TopBarUI>();
   Image& goldIcon = MenuArt::Coin(runtime, "GoldImage", bar, At({0, 0.5f}, {14, 0}, {46, 46}));
   topBar.GoldImage = &goldIcon.rectTransform();
@@ -197,19 +203,20 @@ void BuildStorePage(Runtime& runtime, RectTransform& page) {
     const char* amount;
     int coins;
   };
-  const std::array<Offer, 4> offers = {{{"HANDFUL", "5,000", 1},
-                                        {"POUCH", "25,000", 2},
-                                        {"SACK", "100,000", 3},
-                                        {"CHEST", "500,000", 4}}};
-  GameObject& grid = UiFactory::Rect(runtime, "Offers", root, Inset(16, TabBarHeight + 16, 16, PageContentTop + 86))
-                         .gameObject();
+  const std::array<Offer, 4> offers = {
+      {{"HANDFUL", "5,000", 1}, {"POUCH", "25,000", 2}, {"SACK", "100,000", 3}, {"CHEST", "500,000", 4}}};
+  GameObject& grid =
+      UiFactory::Rect(runtime, "Offers", root, Inset(16, TabBarHeight + 16, 16, PageContentTop + 86)).gameObject();
   for (std::size_t i = 0; i < offers.size(); ++i) {
     const float column = static_cast<float>(i % 2);
     const float row = static_cast<float>(i / 2);
-    UiRect cell{{column * 0.5f, 1.0f - (row + 1) * 0.5f}, {(column + 1) * 0.5f, 1.0f - row * 0.5f}, {0.5f, 0.5f},
-                {0, 0}, {-14, -14}};
-    Image& card = MenuArt::Panel(runtime, std::string("Offer") + offers[i].title, grid, cell, MenuArt::NavyLight,
-                                 20.0f);
+    UiRect cell{{column * 0.5f, 1.0f - (row + 1) * 0.5f},
+                {(column + 1) * 0.5f, 1.0f - row * 0.5f},
+                {0.5f, 0.5f},
+                {0, 0},
+                {-14, -14}};
+    Image& card =
+        MenuArt::Panel(runtime, std::string("Offer") + offers[i].title, grid, cell, MenuArt::NavyLight, 20.0f);
     GameObject& c = card.gameObject();
     MenuArt::Label(runtime, "Title", c, At({0.5f, 1}, {0, -12}, {180, 28}), offers[i].title, 20, MenuArt::Pale);
     GameObject& pile = UiFactory::Rect(runtime, "Pile", c, At({0.5f, 0.5f}, {0, 22}, {120, 90})).gameObject();
@@ -231,8 +238,8 @@ void BuildStorePage(Runtime& runtime, RectTransform& page) {
   GameObject& amount = UiFactory::Rect(runtime, "CollectAmount", bar, At({0, 0.5f}, {60, 0}, {160, 40})).gameObject();
   GameObject& amountAnchor = UiFactory::Rect(runtime, "Anchor", amount, UiRect::Stretch()).gameObject();
   topBar.CollectAmountParent = &amountAnchor;
-  topBar.CollectAmountText = &MenuArt::Label(runtime, "CollectAmountText", amountAnchor, UiRect::Stretch(), "+0", 28,
-                                             MenuArt::Yellow);
+  topBar.CollectAmountText =
+      &MenuArt::Label(runtime, "CollectAmountText", amountAnchor, UiRect::Stretch(), "+0", 28, MenuArt::Yellow);
   amountAnchor.SetActive(false);
   topBar.CollectItem = Template{"MenuCoin", [](GameObject& coin) {
                                   RectTransform& rect = RectTransform::Of(coin);
@@ -249,8 +256,8 @@ GaragePageUI& BuildGaragePage(Runtime& runtime, RectTransform& page, const std::
   PageTitle(runtime, root, "GARAGE");
   MenuArt::Label(runtime, "Hint", root, At({0.5f, 1}, {0, -62}, {300, 26}), "Pick a car or buy one with gold", 16,
                  MenuArt::Pale, TextAnchor::MiddleCenter, false);
-  GameObject& list = UiFactory::Rect(runtime, "List", root, Inset(8, TabBarHeight + 6, 8, PageContentTop - 2))
-                         .gameObject();
+  GameObject& list =
+      UiFactory::Rect(runtime, "List", root, Inset(8, TabBarHeight + 6, 8, PageContentTop - 2)).gameObject();
   return BuildGarageList(runtime, list, cars);
 }
 
@@ -259,12 +266,12 @@ GaragePageUI& BuildGaragePage(Runtime& runtime, RectTransform& page, const std::
 Image& Tab(Runtime& runtime, const std::string& name, GameObject& bar, int slot, const std::string& label,
            MainMenuUI& pages, void (MainMenuUI::*handler)()) {
   const float third = 1.0f / 3.0f;
-  Button& tab = ClearButton(runtime, name, bar, UiRect::Stretch());
+  Button& tab =
+      ClearButton(runtime, name, bar, {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, BannerReserve * 0.5f}, {0, -BannerReserve}});
   RectTransform::Of(tab.gameObject()).SetAnchors(Vector2(third * slot, 0.0f), Vector2(third * (slot + 1), 1.0f));
   tab.SetTransition(SelectableTransition::None);
   tab.onClick.Add(&pages, handler);
-  Image& icon = UiFactory::Image(runtime, "Icon", tab.gameObject(), At({0.5f, 0.5f}, {0, 10}, {44, 40}),
-                                 Color::Clear());
+  Image& icon = UiFactory::Image(runtime, "Icon", tab.gameObject(), At({0.5f, 0.5f}, {0, 7}, {44, 40}), Color::Clear());
   icon.SetRaycastTarget(false);
   MenuArt::Label(runtime, "Label", tab.gameObject(), At({0.5f, 0}, {0, 8}, {140, 20}), label, 14, Color::White());
   return icon;
@@ -275,9 +282,14 @@ void BuildTabBar(Runtime& runtime, GameObject& canvas, MainMenuUI& pages) {
                                 MenuArt::NavyDeep);
   GameObject& b = bar.gameObject();
   MenuArt::Block(runtime, "Edge", b, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}}, MenuArt::NavyLight);
-  Image& select = MenuArt::Panel(runtime, "SelectImage", b, UiRect::Stretch(), MenuArt::Purple, 18.0f);
-  select.rectTransform().SetAnchors(Vector2(1.0f / 3.0f, 0.0f), Vector2(2.0f / 3.0f, 1.0f));
-  select.rectTransform().SetSizeDelta(Vector2(-16.0f, -16.0f));
+  // The highlight spans a whole tab (the strip moves it from one end of the bar to the other);
+  // its picture sits inside with a margin.
+  Image& select = UiFactory::Image(
+      runtime, "SelectImage", b,
+      {{1.0f / 3.0f, 0}, {2.0f / 3.0f, 1}, {0.5f, 0.5f}, {0, BannerReserve * 0.5f}, {0, -BannerReserve}},
+      Color::Clear());
+  select.SetRaycastTarget(false);
+  MenuArt::Panel(runtime, "Picture", select.gameObject(), Inset(10, 5, 10, 3), MenuArt::Purple, 18.0f);
   pages.SelectImage = &select.rectTransform();
 
   Image& store = Tab(runtime, "StoreTab", b, 0, "STORE", pages, &MainMenuUI::OnStoreButtonClicked);
@@ -304,13 +316,13 @@ void BuildGarageOverlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, cons
 
   // The backdrop takes every touch that misses the panel.
   UiFactory::Image(runtime, "Backdrop", overlay, UiRect::Stretch(), Color::Black().WithAlpha(0.6f));
-  Image& panel = MenuArt::Panel(runtime, "Panel", overlay, Inset(12, 24, 12, 60), MenuArt::Navy, 26.0f);
+  Image& panel = MenuArt::Panel(runtime, "Panel", overlay, Inset(12, BannerReserve + 10, 12, 60), MenuArt::Navy, 26.0f);
   panel.SetRaycastTarget(true);
   GameObject& p = panel.gameObject();
   MenuArt::ShadowLabel(runtime, "Title", p, At({0.5f, 1}, {0, -14}, {260, 44}), "GARAGE", 34, Color::White(),
                        MenuArt::NavyDeep);
-  Button& close = UiFactory::Button(runtime, "CloseButton", p, At({1, 1}, {-10, -10}, {52, 52}), MenuArt::Red,
-                                    "circle");
+  Button& close =
+      UiFactory::Button(runtime, "CloseButton", p, At({1, 1}, {-10, -10}, {52, 52}), MenuArt::Red, "circle");
   MenuArt::Label(runtime, "Cross", close.gameObject(), UiRect::Stretch(), "\u2715", 28, Color::White());
   GameObject& list = UiFactory::Rect(runtime, "List", p, Inset(4, 10, 4, 74)).gameObject();
 

@@ -14,6 +14,7 @@
 #include "profile/ConfigController.h"
 #include "profile/SettingsController.h"
 #include "profile/UserController.h"
+#include "scenes/CarTemplates.h"
 #include "scenes/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
@@ -56,6 +57,7 @@ void BuildHub(Runtime& runtime) {
   manager.AdvertisementController = AddController<AdvertisementController>(runtime, *hub, "AdvertisementController");
   manager.RankController = AddController<RankController>(runtime, *hub, "RankController");
   manager.GarageController = AddController<GarageController>(runtime, *hub, "GarageController");
+  manager.GarageController->CarList = CarTemplates::CarList();
   manager.TournamentController = AddController<TournamentController>(runtime, *hub, "TournamentController");
   manager.CrossPromotionController = AddController<CrossPromotionController>(runtime, *hub, "CrossPromotionController");
   manager.VibrationController = AddController<VibrationController>(runtime, *hub, "VibrationController");

@@ -173,6 +173,7 @@ void EndGamePage::OpenPage() {
 
   if (_analyticsController != nullptr) _analyticsController->SendLevelEndEvent(_level, _isLevelPassed);
 
+  Show(WinDecor, _isLevelPassed);
   if (!_isLevelPassed) {
     SetLabel(LevelText, "LEVEL FAILED!");
     PlainResultPage();

@@ -55,6 +55,8 @@ class EndGamePage : public platform::Component {
   platform::CanvasGroup* PageGroup = nullptr;
   platform::GameObject* Page = nullptr;
   platform::Text* LevelText = nullptr;
+  // Rays and stars behind the title, shown only after a win.
+  platform::GameObject* WinDecor = nullptr;
   platform::Text* GoldText = nullptr;
   platform::GameObject* GoldParent = nullptr;
   platform::Text* DeltaGoldText = nullptr;

@@ -23,7 +23,7 @@ namespace {
 // The popup manager's store request, joined once the manager offers it.
 template <class Popups, class Menu>
 bool JoinStoreRequests([[maybe_unused]] Popups& popups, [[maybe_unused]] Menu& menu) {
-  if constexpr (requires(Popups& p, Menu& m) { p.OnOpenStoreTriggered.Add(&m, &Menu::OnOpenStoreTriggered); }) {
+  if constexpr (requires(Popups & p, Menu & m) { p.OnOpenStoreTriggered.Add(&m, &Menu::OnOpenStoreTriggered); }) {
     popups.OnOpenStoreTriggered.Add(&menu, &Menu::OnOpenStoreTriggered);
     return true;
   } else {
@@ -33,7 +33,7 @@ bool JoinStoreRequests([[maybe_unused]] Popups& popups, [[maybe_unused]] Menu& m
 
 template <class Popups, class Menu>
 void LeaveStoreRequests([[maybe_unused]] Popups& popups, [[maybe_unused]] Menu& menu) {
-  if constexpr (requires(Popups& p, Menu& m) { p.OnOpenStoreTriggered.Remove(&m, &Menu::OnOpenStoreTriggered); }) {
+  if constexpr (requires(Popups & p, Menu & m) { p.OnOpenStoreTriggered.Remove(&m, &Menu::OnOpenStoreTriggered); }) {
     popups.OnOpenStoreTriggered.Remove(&menu, &Menu::OnOpenStoreTriggered);
   }
 }

@@ -73,8 +73,8 @@ class MenuArt {
                                              platform::GameObject& parent, const UiRect& rect, bool off);
 
  private:
-  static platform::GameObject& Holder(platform::Runtime& runtime, const std::string& name,
-                                      platform::GameObject& parent, const UiRect& rect);
+  static platform::GameObject& Holder(platform::Runtime& runtime, const std::string& name, platform::GameObject& parent,
+                                      const UiRect& rect);
   static void CrossOut(platform::Runtime& runtime, platform::GameObject& holder);
 };
 

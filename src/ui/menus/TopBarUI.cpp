@@ -73,7 +73,13 @@ float TopBarUI::WorldPerUnit() const {
 
 void TopBarUI::CollectCoin(int amount) {
   const int perCoin = amount / CoinCount;
-  if (gameObject().activeInHierarchy()) StartRoutine(CoinRoutine(perCoin));
+  if (gameObject().activeInHierarchy()) {
+    StartRoutine(CoinRoutine(perCoin));
+  } else {
+    // No fly-in on a hidden bar: the caller's freeze must not outlive the call.
+    _freezeGold = false;
+    UpdateGold();
+  }
   ShowAmount(amount);
 }
 

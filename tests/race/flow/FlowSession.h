@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +16,9 @@
 #include "race/GameplayController.h"
 #include "race/LevelController.h"
 #include "scenes/GameplayScene.h"
+#include "race/flow/FlowLevels.h"
 #include "support/Harness.h"
+#include "support/fakes/FakeAdMediation.h"
 #include "ui/menus/EndGamePage.h"
 
 namespace orvane::test {
@@ -22,11 +26,12 @@ namespace orvane::test {
 inline constexpr const char* TapToPlayPath = "MenuCanvas/TapToPlay/TapToPlayButton";
 inline constexpr const char* ContinuePath = "EndGameCanvas/Page/ContinueButton";
 
-// The whole game booted headlessly into the gameplay scene at a chosen player level, played
+// The whole game booted headlessly into the gameplay scene at a chosen player level (on the
+// fixture levels unless a test sets up another scene), played
 // the way a player does: tap to play, hold to drive, continue on the end page. Each step
 // answers whether it got where it should.
 struct FlowBoot {
-  // Replaces the gameplay scene (a development scene).
+  // Replaces the gameplay scene; by default the normal scene playing the fixture levels.
   platform::SceneBuilder gameplayScene = {};
   // Changes the player record before the gameplay scene opens.
   std::function<void(UserController&)> prepare = {};
@@ -34,9 +39,33 @@ struct FlowBoot {
 
 class FlowSession {
  public:
+  FlowSession() : _levelsDir(MakeTempDir("orvane-flow-levels")) {
+    for (std::size_t i = 0; i < FlowLevels.size(); ++i) {
+      std::ofstream(_levelsDir / ("Level" + std::to_string(i + 1) + ".json")) << FlowLevels[i];
+    }
+  }
+  ~FlowSession() {
+    std::error_code ec;
+    std::filesystem::remove_all(_levelsDir, ec);
+  }
+  FlowSession(const FlowSession&) = delete;
+  FlowSession& operator=(const FlowSession&) = delete;
+
+  // The fixture levels' folder, for scenes a test sets up itself.
+  const std::filesystem::path& LevelsDir() const { return _levelsDir; }
+  GameplaySceneOptions Options() const {
+    GameplaySceneOptions options;
+    options.levelsDir = _levelsDir;
+    return options;
+  }
+
   bool BootAt(int level, FlowBoot boot = {}) {
+    // No ads: nothing stands between a race and its end page.
+    h.Ads().SetInterstitialFill(false);
+    h.Ads().SetRewardedFill(false);
     h.Boot();
-    if (boot.gameplayScene) h.runtime().scenes().RegisterScene(GameplaySceneName, std::move(boot.gameplayScene));
+    h.runtime().scenes().RegisterScene(
+        GameplaySceneName, boot.gameplayScene ? std::move(boot.gameplayScene) : GameplaySceneBuilder(Options()));
     if (!h.RunUntil([] { return ControllerManager::Instance != nullptr && Users().IsUserRegistered(); }, 2.0)) {
       return false;
     }
@@ -95,6 +124,9 @@ class FlowSession {
   }
 
   Harness h;
+
+ private:
+  std::filesystem::path _levelsDir;
 };
 
 }  // namespace orvane::test

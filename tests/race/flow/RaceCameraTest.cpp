@@ -79,7 +79,10 @@ TEST(RaceCamera, DirectModeLeavesTheRigOff) {
 
 TEST(RaceCamera, TheRigFollowsTheCarAndWidensTheShotWithSpeed) {
   FlowSession s;
-  GameplaySceneOptions dev{.development = true, .developmentCarId = 0, .developmentLevel = 1};
+  GameplaySceneOptions dev = s.Options();
+  dev.development = true;
+  dev.developmentCarId = 0;
+  dev.developmentLevel = 1;
   ASSERT_TRUE(s.BootAt(1, {.gameplayScene = GameplaySceneBuilder(dev)}));
   CameraController& camera = RaceCamera(s);
   ASSERT_TRUE(camera.GameplayCamera->activeInHierarchy());

@@ -227,7 +227,10 @@ TEST(RaceFlow, ChangingTheCarInTheMenuThenWinningRaisesTheLevelOnce) {
 
 TEST(RaceFlow, DevelopmentModeRacesAtOnceAndOnlyPutsTheCarBack) {
   FlowSession s;
-  GameplaySceneOptions dev{.development = true, .developmentCarId = 2, .developmentLevel = 1};
+  GameplaySceneOptions dev = s.Options();
+  dev.development = true;
+  dev.developmentCarId = 2;
+  dev.developmentLevel = 1;
   ASSERT_TRUE(s.BootAt(5, {.gameplayScene = GameplaySceneBuilder(dev)}));
   EXPECT_TRUE(s.Flow().IsLevelStarted());
   EXPECT_EQ(s.PlayerCar().CarId, 2);
@@ -265,6 +268,16 @@ TEST(RaceFlow, AMissingLevelFilePlaysAFlatTrackInstead) {
   EXPECT_GT(level->FinishLine->position().x, 10.0f);
   ASSERT_TRUE(s.PlayAndWin()) << "the flat track can be finished";
   EXPECT_EQ(s.Users().GetLevel(), 51);
+}
+
+TEST(RaceFlow, TheGamesOwnLevelResourcesLoad) {
+  FlowSession s;
+  ASSERT_TRUE(s.BootAt(7, {.gameplayScene = &BuildGameplayScene}));
+  EXPECT_EQ(s.Levels().LoadedLevelNumber(), 7);
+  ASSERT_NE(s.Flow().CurrentLevel(), nullptr);
+  EXPECT_EQ(s.Flow().CurrentLevel()->Id, 7);
+  EXPECT_FALSE(s.Logged("playing a flat track")) << "Levels/Level7 is shipped";
+  ASSERT_NE(s.Flow().CurrentLevel()->FinishLine, nullptr);
 }
 
 TEST(RaceFlow, ThePreviousLevelIsHiddenAtOnceAndDestroyedFourSecondsLater) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiQuery.h"
 #include "support/fakes/FakeAdMediation.h"
 #include "ui/endpage/EndPageFixture.h"
 
@@ -219,6 +221,28 @@ TEST_F(EndGamePageTest, OwningEveryCarHidesTheBarAndPaysOnce) {
   ASSERT_TRUE(h.Click(EndPageBuilder::NoThanksButtonPath));
   EXPECT_EQ(Users().GetGold(), 260);
   EXPECT_EQ(closedCount, 1);
+}
+
+}  // namespace
+}  // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(EndGamePageTest, TheRaceFlowHandsOverAndGetsControlBackThroughNoThanks) {
+  ASSERT_TRUE(h.Click("MenuCanvas/TapToPlay/TapToPlayButton"));
+  ASSERT_TRUE(Flow().IsLevelStarted());
+  h.Touch(true);
+  ASSERT_TRUE(h.RunUntil([&] { return Page().IsOpen(); }, 25.0));
+  h.Touch(false);
+  // Leaves the way a player does, once the control has faded in.
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return Shown(Page().NoThanksButton) && platform::UiQuery(h.runtime()).CanTap(*Page().NoThanksButton); },
+      8.0));
+  ASSERT_TRUE(h.Click(EndPageBuilder::NoThanksButtonPath));
+  EXPECT_FALSE(Page().IsOpen());
+  EXPECT_FALSE(Flow().IsLevelStarted());
+  EXPECT_FALSE(Shown(Page().Page));
 }
 
 }  // namespace

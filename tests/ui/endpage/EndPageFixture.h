@@ -74,6 +74,13 @@ class EndPageFixture : public ::testing::Test {
     Users().SetLevel(level);
     Users().SetGold(gold);
     Page().ShowEndGamePage(passed, level, 1234, picks, flips, 0, 0, [this] { ++closedCount; });
+    // An interstitial may play first.
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+          if (Page().IsWaitingForInterstitial()) h.Ads().CloseInterstitial();
+          return Page().IsOpen();
+        },
+        2.0));
   }
 
   void OwnAllCars() {

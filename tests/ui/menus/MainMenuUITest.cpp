@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/Canvas.h"
 #include "support/fakes/FakeAnalyticsSink.h"
 #include "ui/menus/MenuFixture.h"
 
@@ -49,15 +50,16 @@ class SwipeDecision : public PageNavigation, public ::testing::WithParamInterfac
 // Press and release are moveFrames + 1 frames of 1/60 s apart: 8 -> 0.15 s, 17 -> 0.3 s.
 INSTANTIATE_TEST_SUITE_P(
     Swipes, SwipeDecision,
-    ::testing::Values(SwipeCase{"QuickShortLeftSwipeOpensGarage", MenuPage::MainPage, 0.6f, -0.11f, 8, MenuPage::GaragePage},
-                      SwipeCase{"QuickShortRightSwipeOpensStore", MenuPage::MainPage, 0.4f, 0.11f, 8, MenuPage::StorePage},
-                      SwipeCase{"SlowShortSwipeStays", MenuPage::MainPage, 0.6f, -0.11f, 17, MenuPage::MainPage},
-                      SwipeCase{"QuickSwipeUnderTenPercentStays", MenuPage::MainPage, 0.6f, -0.09f, 8, MenuPage::MainPage},
-                      SwipeCase{"SlowLongSwipeOpensGarage", MenuPage::MainPage, 0.8f, -0.51f, 40, MenuPage::GaragePage},
-                      SwipeCase{"QuickLongSwipeOpensStore", MenuPage::MainPage, 0.2f, 0.51f, 8, MenuPage::StorePage},
-                      SwipeCase{"SlowLongSwipeBackToMain", MenuPage::GaragePage, 0.2f, 0.51f, 30, MenuPage::MainPage},
-                      SwipeCase{"RightSwipeOnStoreIsClamped", MenuPage::StorePage, 0.2f, 0.6f, 8, MenuPage::StorePage},
-                      SwipeCase{"LeftSwipeOnGarageIsClamped", MenuPage::GaragePage, 0.8f, -0.6f, 8, MenuPage::GaragePage}),
+    ::testing::Values(
+        SwipeCase{"QuickShortLeftSwipeOpensGarage", MenuPage::MainPage, 0.6f, -0.11f, 8, MenuPage::GaragePage},
+        SwipeCase{"QuickShortRightSwipeOpensStore", MenuPage::MainPage, 0.4f, 0.11f, 8, MenuPage::StorePage},
+        SwipeCase{"SlowShortSwipeStays", MenuPage::MainPage, 0.6f, -0.11f, 17, MenuPage::MainPage},
+        SwipeCase{"QuickSwipeUnderTenPercentStays", MenuPage::MainPage, 0.6f, -0.09f, 8, MenuPage::MainPage},
+        SwipeCase{"SlowLongSwipeOpensGarage", MenuPage::MainPage, 0.8f, -0.51f, 40, MenuPage::GaragePage},
+        SwipeCase{"QuickLongSwipeOpensStore", MenuPage::MainPage, 0.2f, 0.51f, 8, MenuPage::StorePage},
+        SwipeCase{"SlowLongSwipeBackToMain", MenuPage::GaragePage, 0.2f, 0.51f, 30, MenuPage::MainPage},
+        SwipeCase{"RightSwipeOnStoreIsClamped", MenuPage::StorePage, 0.2f, 0.6f, 8, MenuPage::StorePage},
+        SwipeCase{"LeftSwipeOnGarageIsClamped", MenuPage::GaragePage, 0.8f, -0.6f, 8, MenuPage::GaragePage}),
     [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
 TEST_P(SwipeDecision, PicksThePageFromDistanceAndTime) {
@@ -159,6 +161,20 @@ TEST_F(PageNavigation, DragThatLosesItsRightToPageSnapsBack) {
   ExpectSettledOn(MenuPage::MainPage);
 }
 
+TEST_F(PageNavigation, SwipesDuringARaceLeaveThePagesAlone) {
+  ASSERT_TRUE(Click(MainMenuBuilder::TapToPlayButtonPath));
+  h.Seconds(0.3);
+  ASSERT_FALSE(Menu().MenuUICanvas->enabled());
+  // Holding the car's drive with a wandering finger.
+  Swipe(0.8f, -0.6f, 8);
+  Swipe(0.2f, 0.6f, 30);
+  EXPECT_EQ(Pages().SelectedPage(), MenuPage::MainPage);
+  EXPECT_FLOAT_EQ(StripX(), 0.0f);
+  Menu().EnableMenu();
+  h.Seconds(0.3);
+  EXPECT_FLOAT_EQ(StripX(), 0.0f);
+}
+
 TEST_F(PageNavigation, TabsOpenTheirPagesMoveTheHighlightAndReportTheClick) {
   const float width = PageWidth();
   const float highlight = Pages().SelectImage->rect().width;
@@ -168,9 +184,10 @@ TEST_F(PageNavigation, TabsOpenTheirPagesMoveTheHighlightAndReportTheClick) {
     const char* clickName;
     float highlightX;
   };
-  for (const Case c : {Case{MainMenuBuilder::GarageTabPath, MenuPage::GaragePage, "garage_page", width * 0.5f - highlight * 0.5f},
-                       Case{MainMenuBuilder::StoreTabPath, MenuPage::StorePage, "store_page", -(width * 0.5f - highlight * 0.5f)},
-                       Case{MainMenuBuilder::HomeTabPath, MenuPage::MainPage, "main_page", 0.0f}}) {
+  for (const Case c :
+       {Case{MainMenuBuilder::GarageTabPath, MenuPage::GaragePage, "garage_page", width * 0.5f - highlight * 0.5f},
+        Case{MainMenuBuilder::StoreTabPath, MenuPage::StorePage, "store_page", -(width * 0.5f - highlight * 0.5f)},
+        Case{MainMenuBuilder::HomeTabPath, MenuPage::MainPage, "main_page", 0.0f}}) {
     SCOPED_TRACE(c.clickName);
     h.Analytics().Clear();
     ASSERT_TRUE(Click(c.tab));
@@ -194,7 +211,8 @@ TEST_F(PageNavigation, HighlightSlidesWithTheStripDuringADrag) {
   const float width = PageWidth();
   const float highlight = Pages().SelectImage->rect().width;
   ASSERT_LT(StripX(), 0.0f);
-  EXPECT_NEAR(Pages().SelectImage->anchoredPosition().x, -(width * 0.5f - highlight * 0.5f) * (StripX() / width), 0.05f);
+  EXPECT_NEAR(Pages().SelectImage->anchoredPosition().x, -(width * 0.5f - highlight * 0.5f) * (StripX() / width),
+              0.05f);
   EXPECT_GT(Pages().SelectImage->anchoredPosition().x, 0.0f);
   Release(At(0.49f, 0.5f));
 }

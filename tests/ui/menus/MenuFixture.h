@@ -24,8 +24,7 @@
 
 namespace orvane::test {
 
-// The gameplay scene with the main menu built by MainMenuBuilder, whatever menu the scene's own
-// builder puts up.
+// The gameplay scene with its menu rebuilt with these options (the scene builds the default one).
 inline platform::SceneBuilder GameplaySceneWithMainMenu(MainMenuOptions options) {
   return [options](platform::Runtime& runtime, platform::Scene& scene) {
     GameplaySceneBuilder({})(runtime, scene);
@@ -51,7 +50,9 @@ class MenuFixture : public ::testing::Test {
   // `beforeScene` runs on the fresh player record before the gameplay scene opens.
   void BootMenu(MainMenuOptions options = {}, const std::function<void(UserController&)>& beforeScene = {}) {
     h.Boot();
-    h.runtime().scenes().RegisterScene(GameplaySceneName, GameplaySceneWithMainMenu(options));
+    if (options.developerLevelField) {
+      h.runtime().scenes().RegisterScene(GameplaySceneName, GameplaySceneWithMainMenu(options));
+    }
     ASSERT_TRUE(h.RunUntil([] { return ControllerManager::Instance != nullptr && Users().IsUserRegistered(); }, 2.0));
     if (beforeScene) beforeScene(Users());
     ASSERT_TRUE(h.RunUntil([&] { return h.InScene(GameplaySceneName) && FindMenu() != nullptr; }, 5.0));

@@ -191,7 +191,8 @@ TEST_F(MainMenu, DeveloperLevelEntryJumpsToTheLevelAndRestarts) {
   TypeLevel("12");
   EXPECT_EQ(Users().GetLevel(), 12);
   // The game restarts from the starter scene with a new hub.
-  ASSERT_TRUE(h.RunUntil([&] { return ControllerManager::Instance != nullptr && ControllerManager::Instance != hub; }, 5.0));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return ControllerManager::Instance != nullptr && ControllerManager::Instance != hub; }, 5.0));
   ASSERT_TRUE(h.RunUntil([&] { return h.InScene(GameplaySceneName) && FindMenu() != nullptr; }, 10.0));
   h.Frames(2);
   EXPECT_EQ(Users().GetLevel(), 12);
