@@ -57,7 +57,6 @@ Button& PillButton(Runtime& runtime, const std::string& name, GameObject& parent
     image->SetSprite(MenuArt::Rounded("round_panel", rect.size.y * 0.5f));
     image->SetType(ImageType::Sliced);
   }
-  // A darker lip under the face, so it reads as a raised key.
   Text& label = Label(runtime, name + "Text", button.gameObject(), UiRect::Stretch(), text, fontSize);
   if (caption != nullptr) *caption = &label;
   return button;

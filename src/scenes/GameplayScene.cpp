@@ -31,6 +31,7 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/MainMenuBuilder.h"
 #include "scenes/UiFactory.h"
+#include "scenes/EndPageBuilder.h"
 #include "ui/menus/EndGamePage.h"
 
 namespace orvane {
@@ -145,24 +146,6 @@ GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
   return ui;
 }
 
-EndGamePage& BuildEndPage(Runtime& runtime) {
-  GameObject& canvas = UiFactory::Canvas(runtime, "EndGameCanvas", nullptr, 20, kReference, 0.0f);
-  auto& page = canvas.AddComponent<EndGamePage>();
-  Image& root = UiFactory::Image(runtime, "Page", canvas, UiRect::Stretch(), Color::Rgb(10, 14, 30, 190));
-  page.LevelText = &UiFactory::Text(runtime, "LevelText", root.gameObject(),
-                                    UiRect::Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {1300, 160}), "", 110,
-                                    Color::White(), TextAnchor::MiddleCenter, true);
-  Button& next = UiFactory::Button(runtime, "ContinueButton", root.gameObject(),
-                                   UiRect::Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {640, 170}),
-                                   Color::Rgb(76, 196, 84));
-  UiFactory::Text(runtime, "ContinueText", next.gameObject(), UiRect::Stretch(), "CONTINUE", 72, Color::White(),
-                  TextAnchor::MiddleCenter, true);
-  page.Page = &root.gameObject();
-  page.ContinueButton = &next;
-  root.gameObject().SetActive(false);
-  return page;
-}
-
 void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   EnsureCarList();
 
@@ -209,7 +192,7 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   // Development races go on for ever: no menu and no end page.
   if (!options.development) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
-    flow.EndGamePage = &BuildEndPage(runtime);
+    flow.EndGamePage = &EndPageBuilder::Build(runtime, flow);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "race/Car.h"
 #include "race/GameplayController.h"
 #include "race/LevelController.h"
+#include "platform/ui/UiQuery.h"
+#include "scenes/EndPageBuilder.h"
 #include "scenes/GameplayScene.h"
 #include "race/flow/FlowLevels.h"
 #include "support/Harness.h"
@@ -24,7 +26,6 @@
 namespace orvane::test {
 
 inline constexpr const char* TapToPlayPath = "MenuCanvas/TapToPlay/TapToPlayButton";
-inline constexpr const char* ContinuePath = "EndGameCanvas/Page/ContinueButton";
 
 // The whole game booted headlessly into the gameplay scene at a chosen player level (on the
 // fixture levels unless a test sets up another scene), played
@@ -102,10 +103,21 @@ class FlowSession {
     return h.RunUntil([&] { return EndPage().IsOpen(); }, 5.0);
   }
 
+  // Leaves the end page as a player does: NO THANKS on the reward page when it opens, then NO
+  // THANKS / CONTINUE on the end page once it has appeared.
   bool Continue() {
-    if (!h.Click(ContinuePath)) return false;
-    h.Frames(1);
-    return !EndPage().IsOpen() && !Flow().IsLevelStarted();
+    platform::UiQuery query(h.runtime(), [this] { h.Frames(1); });
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+      if (query.CanTap(EndPageBuilder::RewardNoThanksButtonPath)) {
+        query.Click(EndPageBuilder::RewardNoThanksButtonPath);
+      } else if (query.CanTap(EndPageBuilder::NoThanksButtonPath)) {
+        query.Click(EndPageBuilder::NoThanksButtonPath);
+        return h.RunUntil([&] { return !EndPage().IsOpen() && !Flow().IsLevelStarted(); }, 5.0);
+      } else {
+        h.Frames(1);
+      }
+    }
+    return false;
   }
 
   // One race from the menu back to the menu.

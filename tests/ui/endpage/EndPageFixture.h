@@ -27,21 +27,8 @@
 
 namespace orvane::test {
 
-// The gameplay scene with the end page built by EndPageBuilder, whatever page the scene's own
-// builder puts up.
-inline platform::SceneBuilder GameplaySceneWithEndPage() {
-  return [](platform::Runtime& runtime, platform::Scene& scene) {
-    GameplaySceneBuilder({})(runtime, scene);
-    if (platform::GameObject* old = runtime.Find("EndGameCanvas")) {
-      old->SetName("ReplacedEndGameCanvas");
-      old->SetActive(false);
-      runtime.Destroy(old);
-    }
-    if (auto* flow = runtime.FindObjectOfType<GameplayController>(true)) {
-      flow->EndGamePage = &EndPageBuilder::Build(runtime, *flow);
-    }
-  };
-}
+// The gameplay scene as the game builds it (its end page comes from EndPageBuilder).
+inline platform::SceneBuilder GameplaySceneWithEndPage() { return GameplaySceneBuilder({}); }
 
 // Boots the game into the gameplay scene with both ads loaded and opens the end page directly,
 // as the race flow does at the end of a level.
