@@ -58,7 +58,7 @@ void RewardPage::GiveReward(std::function<void()> onComplete) {
   }
 
   _carId = _garageController != nullptr ? _garageController->GetRewardCarId() : -1;
-  Log::Global().Debug("Gift id: " + std::to_string(_carId));
+  runtime().log().Debug("Gift id: " + std::to_string(_carId));
   if (_carId < 0) {
     // Nothing left to give: hand straight back instead of leaving the player on an empty scene.
     Finish();
