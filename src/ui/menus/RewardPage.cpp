@@ -1,5 +1,7 @@
 #include "ui/menus/RewardPage.h"
 
+#include "platform/core/Runtime.h"
+
 #include <algorithm>
 #include <utility>
 
