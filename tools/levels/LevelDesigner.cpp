@@ -32,7 +32,7 @@ constexpr float PaceSpeed = 13.5f;
 // Air time that leaves room for a full flip.
 constexpr float FlipAirtime = 1.4f;
 
-enum class Kind { Road, Hills, Slope, Tabletop, Kicker, DropOff, Booster, SpikeStrip, Lift, Seesaw, Crates };
+enum class Kind { Road, Hills, Slope, Tabletop, Kicker, DropOff, Booster, SpikeStrip, Lift, Seesaw, Crates, Gate };
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -47,6 +47,7 @@ const char* KindName(Kind kind) {
     case Kind::Lift: return "lift";
     case Kind::Seesaw: return "seesaw";
     case Kind::Crates: return "crates";
+    case Kind::Gate: return "gate";
   }
   return "?";
 }
@@ -133,6 +134,26 @@ struct Course {
     p.Shape = s;
   }
 
+  // Spikes hanging from a beam, their tips down at y.
+  void HangingSpikes(float x0, float x1, float y, float height) {
+    LevelPiece& p = Add(LevelPieceKind::Obstacle, "Ceiling", Vector2(0, 0));
+    LevelShape s;
+    s.ShapeType = LevelShape::Type::Chain;
+    s.Loop = true;
+    const int teeth = std::max(1, static_cast<int>((x1 - x0) / 0.9f));
+    const float w = (x1 - x0) / static_cast<float>(teeth);
+    const float beam = y + height;
+    s.Points.push_back(Round3(Vector2(x0, beam)));
+    for (int i = 0; i < teeth; ++i) {
+      const float left = x0 + w * static_cast<float>(i);
+      s.Points.push_back(Round3(Vector2(left + w * 0.5f, y)));
+      s.Points.push_back(Round3(Vector2(left + w, beam)));
+    }
+    s.Points.push_back(Round3(Vector2(x1, beam + 0.6f)));
+    s.Points.push_back(Round3(Vector2(x0, beam + 0.6f)));
+    p.Shape = s;
+  }
+
   void PitSpikes(const TrackGap& gap) {
     const float floor = std::min(gap.From.y, gap.To.y) - 3.5f;
     Spikes(gap.From.x, gap.To.x, floor, 0.7f);
@@ -183,7 +204,7 @@ void Slope(Course& c) {
   float rise = c.rng.Range(2.0f, 4.0f + 4.0f * c.d) * (c.rng.Chance(0.5) ? 1.0f : -1.0f);
   // Keep the track within a band around the start height.
   if (y + rise > 10.0f || y + rise < -10.0f) rise = -rise;
-  const float length = std::fabs(rise) * c.rng.Range(4.0f, 6.0f) + 10.0f;
+  const float length = std::fabs(rise) * c.rng.Range(3.5f, 5.0f) + 8.0f;
   c.track.Ease(length, rise);
   c.track.Flat(6);
   c.Feature(Kind::Slope);
@@ -251,9 +272,7 @@ void GapAndLanding(Course& c, Jump& j, float width, float drop) {
   j.airtime = FlightModel::AirtimeTo(j.held, landY - 2.0f);
 }
 
-void Tabletop(Course& c) {
-  const float angle = c.rng.Range(10.0f, 16.0f);
-  const float height = c.rng.Range(0.6f, 1.2f);
+void Tabletop(Course& c, float angle, float height) {
   Jump j = TakeOff(c, angle, height);
   c.track.LineTo(Vector2(j.lip.x + 0.4f, j.lip.y - 0.05f));
   const float table = c.rng.Range(5.0f, 10.0f);
@@ -262,6 +281,11 @@ void Tabletop(Course& c) {
   c.track.Flat(4.0f);
   c.CoinArc(j.held, j.lip.x + table, 3, 0.3f, 0.8f);
   c.Feature(Kind::Tabletop);
+}
+
+void Tabletop(Course& c) {
+  const float angle = c.rng.Range(10.0f, 16.0f);
+  Tabletop(c, angle, c.rng.Range(0.6f, 1.2f));
 }
 
 void Kicker(Course& c) {
@@ -394,6 +418,52 @@ void Seesaw(Course& c) {
   c.Feature(Kind::Seesaw);
 }
 
+// A jump under hanging spikes: at full speed the car flies into them, too slow and it drops
+// into the pit; the player lifts the finger on the run-up to arrive in the window between.
+// The window narrows as the levels go on.
+void Gate(Course& c) {
+  c.track.Flat(c.rng.Range(36.0f, 46.0f));
+  // A steep ramp, so the top of the flight lies well past the lip and the hanging spikes do not
+  // reach down to where the car is still leaving the ramp.
+  const float angle = c.rng.Range(24.0f, 30.0f);
+  const float height = c.rng.Range(1.6f, 2.2f);
+  c.track.Ramp(angle, height);
+  c.track.Straight(0.6f);
+  const Vector2 lip = c.track.Cursor();
+  const float window = std::max(0.6f, 2.2f - 1.6f * c.d);
+  const float high = c.rng.Range(12.8f, 13.6f);
+  const float low = high - window;
+  // Off a steep ramp the car leaves flatter than the ramp: its back wheels are still on it.
+  const float launch = angle * 0.75f;
+  const auto fast = FlightModel::Path(lip, launch, high, lip.y - 40.0f);
+  const auto slow = FlightModel::Path(lip, launch, low, lip.y - 40.0f);
+  const auto mid = FlightModel::Path(lip, launch, 0.5f * (low + high), lip.y - 40.0f);
+  // The ceiling: tips just above the roof of the fastest car that passes, around its apex.
+  std::size_t apex = 0;
+  for (std::size_t i = 1; i < fast.size(); ++i) {
+    if (fast[i].y > fast[apex].y) apex = i;
+  }
+  const float tips = fast[apex].y + 0.62f;
+  const float from = std::max(fast[apex].x - 3.0f, lip.x + 3.0f);
+  c.HangingSpikes(from, std::max(from + 3.0f, fast[apex].x + 3.0f), tips, 0.8f);
+  // The far side: the slowest car that passes still reaches it.
+  const float drop = c.rng.Range(0.5f, 2.0f);
+  float width = 6.0f;
+  for (float x = lip.x + 2.0f; x < lip.x + 60.0f; x += 0.25f) {
+    if (FlightModel::WheelYAt(slow, x) <= lip.y - drop + 0.4f) {
+      width = x - lip.x - 0.8f;
+      break;
+    }
+  }
+  const float landY = lip.y - drop;
+  c.track.Gap(width, landY - lip.y);
+  c.PitSpikes(c.track.Gaps().back());
+  const float slopeAngle = std::clamp(DescentAngle(mid, landY) * 0.75f, 8.0f, 30.0f);
+  Landing(c, FlightModel::Path(lip, launch, high + 1.5f, lip.y - 40.0f), lip.x + width, landY, slopeAngle);
+  c.CoinArc(mid, lip.x + width, 3, 0.25f, 0.75f);
+  c.Feature(Kind::Gate);
+}
+
 void CrateRow(Course& c) {
   const float x = c.track.Cursor().x;
   c.track.Flat(16.0f);
@@ -445,13 +515,14 @@ void TutorialHold(Course& c) {
 void TutorialJumps(Course& c) {
   c.track.Flat(36.0f);
   c.CoinRow(10.0f, 3, 3.0f);
-  Tabletop(c);
+  // Small hops: too short for the spin to start, so a held finger is fine.
+  Tabletop(c, 8.0f, 0.35f);
   c.track.Flat(14.0f);
   // The key lies on the road.
   const float x = c.track.Cursor().x;
   c.track.Flat(20.0f);
   c.Key(Vector2(x + 8.0f, c.track.Cursor().y + 0.9f));
-  Tabletop(c);
+  Tabletop(c, 9.0f, 0.4f);
   c.track.Flat(12.0f);
   HeldFlipJump(c);
   c.track.Flat(10.0f);
@@ -487,7 +558,14 @@ void Build(Course& c, Kind kind) {
     case Kind::Lift: Lift(c); break;
     case Kind::Seesaw: Seesaw(c); break;
     case Kind::Crates: CrateRow(c); break;
+    case Kind::Gate: Gate(c); break;
   }
+}
+
+// The demanding pieces come more often as the levels go on.
+float Weight(const Course& c, const Choice& choice) {
+  const bool demanding = choice.kind == Kind::Gate || choice.kind == Kind::Lift || choice.kind == Kind::Seesaw;
+  return choice.weight * (demanding ? 0.5f + 1.5f * c.d : 1.0f);
 }
 
 Kind Pick(Course& c, const std::vector<Kind>& recent) {
@@ -498,12 +576,12 @@ Kind Pick(Course& c, const std::vector<Kind>& recent) {
     // No piece twice in a row.
     if (!recent.empty() && recent.back() == ch.kind) continue;
     open.push_back(&ch);
-    total += ch.weight;
+    total += Weight(c, ch);
   }
   float r = c.rng.Range(0.0f, total);
   for (const Choice* ch : open) {
-    if (r < ch->weight) return ch->kind;
-    r -= ch->weight;
+    if (r < Weight(c, *ch)) return ch->kind;
+    r -= Weight(c, *ch);
   }
   return open.back()->kind;
 }
@@ -513,7 +591,7 @@ void KeepHeight(Course& c) {
   const float y = c.track.Cursor().y;
   if (y > -6.0f) return;
   const float rise = std::min(12.0f, -y * c.rng.Range(0.6f, 0.9f));
-  c.track.Ease(rise * c.rng.Range(5.0f, 7.0f) + 8.0f, rise);
+  c.track.Ease(rise * c.rng.Range(3.5f, 5.0f) + 8.0f, rise);
   c.track.Flat(6.0f);
 }
 
@@ -538,11 +616,24 @@ void Procedural(Course& c, float targetLength) {
       c.track.Flat(8.0f);
     }
   }
-  while (c.track.Cursor().x < targetLength) {
-    const Kind kind = Pick(c, built);
+  // Speed gates spread evenly over the later tracks, more of them as the levels go on; each
+  // costs time on the run-up, so the track is shorter for them.
+  const int wantGates = c.level >= 20 ? 1 + static_cast<int>(2.5f * c.d) : 0;
+  const float gateSeconds = 2.0f;
+  const float length = targetLength - gateSeconds * PaceSpeed * static_cast<float>(wantGates);
+  int gates = 0;
+  while (c.track.Cursor().x < length) {
+    const float due = length * (static_cast<float>(gates) + 0.7f) / static_cast<float>(std::max(1, wantGates));
+    Kind kind = Kind::Gate;
+    if (gates >= wantGates || c.track.Cursor().x < due) {
+      do {
+        kind = Pick(c, built);
+      } while (kind == Kind::Gate);
+    }
+    if (kind == Kind::Gate) ++gates;
     Build(c, kind);
     built.push_back(kind);
-    if (c.rng.Chance(0.35)) {
+    if (c.rng.Chance(0.35 - 0.15 * c.d)) {
       Road(c, c.rng.Range(10.0f, 18.0f), true);
     } else {
       c.track.Flat(c.rng.Range(6.0f, 10.0f));
@@ -551,18 +642,25 @@ void Procedural(Course& c, float targetLength) {
   }
   // From level 10 on every track mixes at least three kinds of active piece.
   if (c.level >= 10) {
-    std::set<Kind> active;
-    for (Kind k : built) {
-      if (k == Kind::Booster || k == Kind::SpikeStrip || k == Kind::Lift || k == Kind::Seesaw || k == Kind::Crates) {
-        active.insert(k);
+    auto kinds = [&c] {
+      std::set<LevelPieceKind> found;
+      for (const LevelPiece& p : c.pieces) {
+        if (p.Kind == LevelPieceKind::Obstacle || p.Kind == LevelPieceKind::Accelerator ||
+            p.Kind == LevelPieceKind::Mover || p.Kind == LevelPieceKind::Rotater || p.Kind == LevelPieceKind::Box ||
+            p.Kind == LevelPieceKind::Key) {
+          found.insert(p.Kind);
+        }
       }
-    }
-    for (Kind k : {Kind::Crates, Kind::SpikeStrip, Kind::Booster}) {
-      if (active.size() >= 2) break;
-      if (active.insert(k).second) {
-        Build(c, k);
-        c.track.Flat(8.0f);
-      }
+      return found;
+    };
+    const std::pair<Kind, LevelPieceKind> extras[] = {{Kind::Crates, LevelPieceKind::Box},
+                                                      {Kind::Booster, LevelPieceKind::Accelerator},
+                                                      {Kind::Lift, LevelPieceKind::Mover}};
+    for (const auto& [feature, piece] : extras) {
+      if (kinds().size() >= 3) break;
+      if (kinds().count(piece)) continue;
+      Build(c, feature);
+      c.track.Flat(8.0f);
     }
   }
   if (!c.keyPlaced && c.level % 4 == 3) {

@@ -5,9 +5,14 @@
 #include <cstdlib>
 
 #include "DrivePolicy.h"
+#include "ParallelRunner.h"
+#include "ProofSolver.h"
+#include "platform/io/Crypto.h"
 #include "LevelDesigner.h"
 #include "LevelProof.h"
+#include "LevelText.h"
 #include "RaceSession.h"
+#include "TrackRenderer.h"
 #include "app/AssetLocator.h"
 #include "race/LevelParser.h"
 
@@ -70,6 +75,19 @@ bool LevelTool::ParseOptions(std::size_t first) {
       } else if (a == "--budget") {
         if (!value(v)) return false;
         _budget = std::max(1, std::stoi(v));
+      } else if (a == "--trace") {
+        _trace = true;
+      } else if (a == "--hold" || a == "--lift") {
+        // --hold FROM:TO forces the finger down over those steps, --lift up.
+        if (!value(v)) return false;
+        const auto colon = v.find(':');
+        if (colon == std::string::npos) return false;
+        _overrides.push_back({std::stoi(v.substr(0, colon)), std::stoi(v.substr(colon + 1)), a == "--hold"});
+      } else if (a == "--car") {
+        if (!value(v)) return false;
+        _car = std::stoi(v);
+      } else if (a == "--allow-missing") {
+        _allowMissing = true;
       } else if (a == "--all") {
         _all = true;
       } else if (!a.empty() && a[0] != '-') {
@@ -132,7 +150,7 @@ int LevelTool::Generate() {
   const auto dir = _assets / "Levels";
   for (int n : levels) {
     LevelDesign design = designer.Design(n);
-    const std::string text = LevelParser::ToJson(design.Document);
+    const std::string text = LevelText::Format(design.Document);
     // What is written must read back as the game reads it.
     auto parsed = LevelParser::Parse(text, "Levels/Level" + std::to_string(n));
     if (!parsed) {
@@ -156,7 +174,18 @@ int LevelTool::Drive() {
   int finished = 0;
   for (int n : _levels) {
     const auto start = std::chrono::steady_clock::now();
-    RaceResult r = RaceSession::RunLevel(_assets, n, DrivePolicy().AsController());
+    DrivePolicy policy(_overrides);
+    Controller controller = [&policy, this](const CarState& s) {
+      const bool down = policy(s);
+      if (_trace && s.Step % 5 == 0) {
+        std::printf("%5d x %7.2f y %6.2f angle %7.1f v %6.2f %6.2f contacts %d air %3d %s\n", s.Step, s.Position.x,
+                    s.Position.y, s.Angle, s.Velocity.x, s.Velocity.y, s.Contacts, s.AirSteps, down ? "down" : "");
+      }
+      return down;
+    };
+    RaceSetup setup;
+    setup.CarId = _car;
+    RaceResult r = RaceSession::RunLevel(_assets, n, controller, setup);
     std::printf("Level%d: %s at step %d (x %.1f of max %.1f), coins %d, keys %d, flips %d  [%.2f s]\n", n,
                 r.Error.empty() ? OutcomeName(r.Outcome) : r.Error.c_str(), r.Steps, r.EndX, r.MaxX, r.Coins, r.Keys,
                 r.Rotations, SecondsSince(start));
@@ -166,9 +195,147 @@ int LevelTool::Drive() {
   return finished == static_cast<int>(_levels.size()) ? 0 : 1;
 }
 
-int LevelTool::Solve() { return Usage("solve is not built yet"); }
-int LevelTool::Verify() { return Usage("verify is not built yet"); }
-int LevelTool::Tolerance() { return Usage("tolerance is not built yet"); }
-int LevelTool::Render() { return Usage("render is not built yet"); }
+std::vector<int> LevelTool::LevelsOrAll() const {
+  std::vector<int> levels = _levels;
+  if (levels.empty()) {
+    for (int n = 1; n <= LevelDesigner::LevelCount; ++n) levels.push_back(n);
+  }
+  return levels;
+}
+
+int LevelTool::Solve() {
+  if (_levels.empty() && !_all) return Usage("solve wants level numbers or --all");
+  const std::vector<int> levels = LevelsOrAll();
+  const auto dir = _assets / "Levels";
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> lines = ParallelRunner::Map(levels, _jobs, [&](int n) -> std::string {
+    const auto began = std::chrono::steady_clock::now();
+    bool ok = false;
+    const std::string text = ReadText(LevelProof::LevelFile(dir, n), &ok);
+    if (!ok) return "Level" + std::to_string(n) + ": UNSOLVED, no level file";
+    ProofSolver::Options options;
+    if (_budget > 0) options.MaxRaces = _budget;
+    SolveResult solved = ProofSolver(_assets, n, options).Solve();
+    char timing[64];
+    std::snprintf(timing, sizeof timing, "%d races, %.1f s", solved.Races, SecondsSince(began));
+    if (!solved.Solved) return "Level" + std::to_string(n) + ": UNSOLVED, " + solved.Detail + " (" + timing + ")";
+    LevelProof proof;
+    proof.Level = n;
+    proof.CarId = options.CarId;
+    proof.LevelSha256 = platform::Crypto::Sha256Hex(text);
+    proof.Trace = solved.Trace;
+    proof.FinishStep = solved.FinishStep;
+    proof.Tolerance = solved.Tolerance;
+    std::string error;
+    if (!WriteText(LevelProof::ProofFile(dir, n), proof.ToJson(), &error)) return "Level" + std::to_string(n) + ": " + error;
+    char line[256];
+    std::snprintf(line, sizeof line, "Level%d: solved, finishes at step %d (%.2f s), %zu presses, tolerance %.0f%% (%s)",
+                  n, solved.FinishStep, solved.FinishStep * 0.02, solved.Trace.Presses().size(),
+                  solved.Tolerance * 100.0f, timing);
+    return line;
+  });
+  int unsolved = 0;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    if (line.find(": solved") == std::string::npos) ++unsolved;
+  }
+  std::printf("%zu of %zu solved in %.1f s\n", levels.size() - static_cast<std::size_t>(unsolved), levels.size(),
+              SecondsSince(start));
+  return unsolved == 0 ? 0 : 1;
+}
+
+std::string LevelTool::VerifyOne(int n) const {
+  const auto dir = _assets / "Levels";
+  const std::string name = "Level" + std::to_string(n);
+  bool ok = false;
+  const std::string proofText = ReadText(LevelProof::ProofFile(dir, n), &ok);
+  if (!ok) return name + ": MISSING, no proof " + LevelProof::ProofFile(dir, n).filename().string();
+  auto proof = LevelProof::Parse(proofText);
+  if (!proof) return name + ": FAILED, the proof cannot be read: " + proof.error;
+  if (proof.value.Level != n) return name + ": FAILED, the proof is for level " + std::to_string(proof.value.Level);
+  const std::string levelText = ReadText(LevelProof::LevelFile(dir, n), &ok);
+  if (!ok) return name + ": FAILED, no level file";
+  std::string note;
+  if (!proof.value.LevelSha256.empty() && proof.value.LevelSha256 != platform::Crypto::Sha256Hex(levelText)) {
+    note = " (the level file changed since the proof was found)";
+  }
+  int finishStep = 0;
+  for (StartMode mode : {StartMode::Frozen, StartMode::Settled}) {
+    RaceSetup setup;
+    setup.CarId = proof.value.CarId;
+    setup.Start = mode;
+    setup.MaxSteps = std::max(6000, proof.value.FinishStep + 500);
+    RaceResult r = RaceSession::RunLevel(_assets, n, RaceSession::Replay(proof.value.Trace), setup);
+    const char* start = mode == StartMode::Frozen ? "waiting frozen" : "settled on the track";
+    if (!r.Error.empty()) return name + ": FAILED, " + r.Error;
+    if (!r.Finished()) {
+      char line[256];
+      std::snprintf(line, sizeof line, ": FAILED, the proof %s at step %d (x %.1f) with the car %s", OutcomeName(r.Outcome),
+                    r.Steps, r.EndX, start);
+      return name + line + note;
+    }
+    if (mode == StartMode::Frozen) finishStep = r.Steps;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, ": ok, finishes at step %d (%.2f s)", finishStep, finishStep * 0.02);
+  return name + line + note;
+}
+
+int LevelTool::Verify() {
+  const std::vector<int> levels = LevelsOrAll();
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> lines =
+      ParallelRunner::Map(levels, _jobs, [this](int n) { return VerifyOne(n); });
+  int failed = 0;
+  int missing = 0;
+  std::string missingList;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i] == ParallelRunner::Crashed ? "Level" + std::to_string(levels[i]) + ": FAILED, the replay crashed" : lines[i];
+    std::printf("%s\n", line.c_str());
+    if (line.find(": MISSING") != std::string::npos) {
+      ++missing;
+      missingList += " " + std::to_string(levels[i]);
+    } else if (line.find(": ok") == std::string::npos) {
+      ++failed;
+    }
+  }
+  std::printf("%zu proofs replayed, %d failed, %d missing%s%s in %.1f s\n", levels.size() - static_cast<std::size_t>(missing),
+              failed, missing, missing ? ":" : "", missingList.c_str(), SecondsSince(start));
+  if (failed > 0) return 1;
+  return missing > 0 && !_allowMissing ? 1 : 0;
+}
+
+int LevelTool::Tolerance() {
+  if (_levels.empty() && !_all) return Usage("tolerance wants level numbers or --all");
+  const std::vector<int> levels = LevelsOrAll();
+  const auto dir = _assets / "Levels";
+  const std::vector<std::string> lines = ParallelRunner::Map(levels, _jobs, [&](int n) -> std::string {
+    const std::string name = "Level" + std::to_string(n);
+    bool ok = false;
+    auto proof = LevelProof::Parse(ReadText(LevelProof::ProofFile(dir, n), &ok));
+    if (!ok || !proof) return name + ": no proof";
+    ProofSolver::Options options;
+    options.CarId = proof.value.CarId;
+    ProofSolver solver(_assets, n, options);
+    const float share = solver.Tolerance(proof.value.Trace, _runs, 3, static_cast<unsigned>(n));
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %d of %d runs with presses and releases moved by up to 3 steps finish (%.0f%%)",
+                  name.c_str(), static_cast<int>(std::lround(share * static_cast<float>(_runs))), _runs, share * 100.0f);
+    return line;
+  });
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  return 0;
+}
+int LevelTool::Render() {
+  if (_levels.empty()) return Usage("render wants level numbers");
+  if (_out.empty()) return Usage("render wants --out FILE.png");
+  const std::string error = TrackRenderer::Render(_assets, _levels, _out);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orvane-levels: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("wrote %s\n", _out.string().c_str());
+  return 0;
+}
 
 }  // namespace orvane::levels

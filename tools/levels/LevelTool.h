@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DrivePolicy.h"
+
 namespace orvane::levels {
 
 // The orvane-levels command line: generate, solve, verify, tolerance, render.
@@ -22,6 +24,8 @@ class LevelTool {
   int Drive();
   int Usage(const std::string& problem);
   bool ParseOptions(std::size_t first);
+  std::vector<int> LevelsOrAll() const;
+  std::string VerifyOne(int level) const;
 
   std::vector<std::string> _args;
   std::filesystem::path _assets;
@@ -32,6 +36,10 @@ class LevelTool {
   int _runs = 50;
   int _budget = 0;
   bool _all = false;
+  bool _trace = false;
+  bool _allowMissing = false;
+  int _car = 0;
+  std::vector<Override> _overrides;
 };
 
 }  // namespace orvane::levels

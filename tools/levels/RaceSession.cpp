@@ -188,10 +188,13 @@ RaceResult RaceSession::Race(const Controller& controller) {
     state.Contacts = car.TouchGroundCount();
     state.AirSteps = static_cast<int>(static_cast<float>(car.FixedFrameCount()) - car.LastGroundFrame());
     state.Pressing = down;
-    if (_setup.RecordPath) result.Path.push_back(state.Position);
     result.MaxX = std::max(result.MaxX, state.Position.x);
 
     const bool want = controller ? controller(state) : false;
+    if (_setup.RecordPath) {
+      result.States.push_back(state);
+      result.States.back().Pressing = want;
+    }
     if (want != down) {
       down = want;
       events.push_back(step);

@@ -62,7 +62,7 @@ struct RaceResult {
   int Keys = 0;
   int Rotations = 0;
   InputTrace Trace;     // what the finger did
-  std::vector<platform::Vector2> Path;  // car position per step, when asked for
+  std::vector<CarState> States;  // the car at every step, when asked for
   std::string Error;    // why the level did not load
   bool Finished() const { return Outcome == RaceOutcome::Finished; }
 };
