@@ -31,12 +31,13 @@ InputTrace InputTrace::FromEvents(const std::vector<int>& events) {
 std::string InputTrace::CheckPlayable(int minGap) const {
   const std::vector<int> events = Events();
   for (std::size_t i = 0; i < events.size(); ++i) {
-    if (events[i] < 0) return "event " + std::to_string(i) + " is before the start (step " + std::to_string(events[i]) + ")";
+    if (events[i] < 0)
+      return "event " + std::to_string(i) + " is before the start (step " + std::to_string(events[i]) + ")";
     if (i == 0) continue;
     const int gap = events[i] - events[i - 1];
     if (gap < minGap) {
-      return "event " + std::to_string(i) + " at step " + std::to_string(events[i]) + " is only " + std::to_string(gap) +
-             " steps after the one before (at least " + std::to_string(minGap) + ")";
+      return "event " + std::to_string(i) + " at step " + std::to_string(events[i]) + " is only " +
+             std::to_string(gap) + " steps after the one before (at least " + std::to_string(minGap) + ")";
     }
   }
   return {};

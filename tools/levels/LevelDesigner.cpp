@@ -36,18 +36,30 @@ enum class Kind { Road, Hills, Slope, Tabletop, Kicker, DropOff, Booster, SpikeS
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::Road: return "road";
-    case Kind::Hills: return "hills";
-    case Kind::Slope: return "slope";
-    case Kind::Tabletop: return "tabletop";
-    case Kind::Kicker: return "kicker";
-    case Kind::DropOff: return "drop";
-    case Kind::Booster: return "booster";
-    case Kind::SpikeStrip: return "spikes";
-    case Kind::Lift: return "lift";
-    case Kind::Seesaw: return "seesaw";
-    case Kind::Crates: return "crates";
-    case Kind::Gate: return "gate";
+    case Kind::Road:
+      return "road";
+    case Kind::Hills:
+      return "hills";
+    case Kind::Slope:
+      return "slope";
+    case Kind::Tabletop:
+      return "tabletop";
+    case Kind::Kicker:
+      return "kicker";
+    case Kind::DropOff:
+      return "drop";
+    case Kind::Booster:
+      return "booster";
+    case Kind::SpikeStrip:
+      return "spikes";
+    case Kind::Lift:
+      return "lift";
+    case Kind::Seesaw:
+      return "seesaw";
+    case Kind::Crates:
+      return "crates";
+    case Kind::Gate:
+      return "gate";
   }
   return "?";
 }
@@ -65,8 +77,8 @@ Vector2 Round3(Vector2 v) { return Vector2(Round3(v.x), Round3(v.y)); }
 
 // Everything one level's design is building.
 struct Course {
-  Course(int level, std::uint64_t seed) : level(level), d(static_cast<float>(level - 1) / 121.0f), rng(seed),
-                                          track(Vector2(-15.0f, StartRoadY)) {}
+  Course(int level, std::uint64_t seed)
+      : level(level), d(static_cast<float>(level - 1) / 121.0f), rng(seed), track(Vector2(-15.0f, StartRoadY)) {}
 
   int level;
   float d;  // difficulty, 0 for level 1 to 1 for the last
@@ -109,7 +121,8 @@ struct Course {
     if (path.empty()) return;
     const float x0 = path.front().x;
     for (int i = 0; i < count; ++i) {
-      const float t = count == 1 ? 0.5f * (from + to) : from + (to - from) * static_cast<float>(i) / static_cast<float>(count - 1);
+      const float t =
+          count == 1 ? 0.5f * (from + to) : from + (to - from) * static_cast<float>(i) / static_cast<float>(count - 1);
       const float x = x0 + (xEnd - x0) * t;
       Coin(Vector2(x, FlightModel::WheelYAt(path, x) + FlightModel::CentreHeight));
     }
@@ -406,8 +419,9 @@ void Seesaw(Course& c) {
   const Vector2 steepLip(hinge.x + length * std::cos(a), hinge.y + length * std::sin(a));
   const auto slow = FlightModel::Path(flatLip, 0.0f, SlowSpeed, hinge.y - 40.0f);
   const auto fast = FlightModel::Path(steepLip, static_cast<float>(limit) * 0.9f, FastSpeed, hinge.y - 40.0f);
-  const auto held = FlightModel::Path(Vector2(hinge.x + length * std::cos(a * 0.5f), hinge.y + length * std::sin(a * 0.5f)),
-                                      static_cast<float>(limit) * 0.45f, HeldSpeed, hinge.y - 40.0f);
+  const auto held =
+      FlightModel::Path(Vector2(hinge.x + length * std::cos(a * 0.5f), hinge.y + length * std::sin(a * 0.5f)),
+                        static_cast<float>(limit) * 0.45f, HeldSpeed, hinge.y - 40.0f);
   const float width = length + 3.0f;
   const float landY = std::min(hinge.y - 1.0f, FlightModel::WheelYAt(slow, hinge.x + width) - 1.0f);
   c.track.Gap(width, landY - hinge.y);
@@ -430,13 +444,14 @@ void Gate(Course& c) {
   c.track.Ramp(angle, height);
   c.track.Straight(0.6f);
   const Vector2 lip = c.track.Cursor();
-  const float window = std::max(0.6f, 2.2f - 1.6f * c.d);
+  const float window = std::max(1.3f, 2.4f - 1.1f * c.d);
   const float high = c.rng.Range(12.8f, 13.6f);
   const float low = high - window;
   // Off a steep ramp the car leaves flatter than the ramp: its back wheels are still on it.
   const float launch = angle * 0.75f;
   const auto fast = FlightModel::Path(lip, launch, high, lip.y - 40.0f);
-  const auto slow = FlightModel::Path(lip, launch, low, lip.y - 40.0f);
+  // The gap is sized for a little slower still: model and car differ a little.
+  const auto slow = FlightModel::Path(lip, launch, low - 0.5f, lip.y - 40.0f);
   const auto mid = FlightModel::Path(lip, launch, 0.5f * (low + high), lip.y - 40.0f);
   // The ceiling: tips just above the roof of the fastest car that passes, around its apex.
   std::size_t apex = 0;
@@ -458,7 +473,8 @@ void Gate(Course& c) {
   const float landY = lip.y - drop;
   c.track.Gap(width, landY - lip.y);
   c.PitSpikes(c.track.Gaps().back());
-  const float slopeAngle = std::clamp(DescentAngle(mid, landY) * 0.75f, 8.0f, 30.0f);
+  // Not too steep: a slow car that lands on the edge must not tumble down it.
+  const float slopeAngle = std::clamp(DescentAngle(mid, landY) * 0.7f, 8.0f, 22.0f);
   Landing(c, FlightModel::Path(lip, launch, high + 1.5f, lip.y - 40.0f), lip.x + width, landY, slopeAngle);
   c.CoinArc(mid, lip.x + width, 3, 0.25f, 0.75f);
   c.Feature(Kind::Gate);
@@ -532,33 +548,57 @@ void TutorialJumps(Course& c) {
 
 struct Choice {
   Kind kind;
-  int from;     // first level that uses it
+  int from;  // first level that uses it
   float weight;
 };
 
 const std::vector<Choice>& Choices() {
   static const std::vector<Choice> choices = {
-      {Kind::Hills, 3, 1.0f},     {Kind::Slope, 3, 0.7f},   {Kind::Tabletop, 3, 0.8f}, {Kind::Kicker, 3, 1.6f},
-      {Kind::DropOff, 4, 0.8f},   {Kind::Crates, 4, 0.5f},  {Kind::Booster, 5, 0.8f},  {Kind::SpikeStrip, 6, 0.9f},
-      {Kind::Lift, 12, 0.9f},     {Kind::Seesaw, 16, 0.9f},
+      {Kind::Hills, 3, 1.0f},   {Kind::Slope, 3, 0.7f},   {Kind::Tabletop, 3, 0.8f}, {Kind::Kicker, 3, 1.6f},
+      {Kind::DropOff, 4, 0.8f}, {Kind::Crates, 4, 0.5f},  {Kind::Booster, 5, 0.8f},  {Kind::SpikeStrip, 6, 0.9f},
+      {Kind::Lift, 12, 0.9f},   {Kind::Seesaw, 16, 0.9f},
   };
   return choices;
 }
 
 void Build(Course& c, Kind kind) {
   switch (kind) {
-    case Kind::Road: Road(c, c.rng.Range(10.0f, 20.0f), true); break;
-    case Kind::Hills: Hills(c); break;
-    case Kind::Slope: Slope(c); break;
-    case Kind::Tabletop: Tabletop(c); break;
-    case Kind::Kicker: Kicker(c); break;
-    case Kind::DropOff: DropOff(c); break;
-    case Kind::Booster: Booster(c); break;
-    case Kind::SpikeStrip: SpikeStrip(c); break;
-    case Kind::Lift: Lift(c); break;
-    case Kind::Seesaw: Seesaw(c); break;
-    case Kind::Crates: CrateRow(c); break;
-    case Kind::Gate: Gate(c); break;
+    case Kind::Road:
+      Road(c, c.rng.Range(10.0f, 20.0f), true);
+      break;
+    case Kind::Hills:
+      Hills(c);
+      break;
+    case Kind::Slope:
+      Slope(c);
+      break;
+    case Kind::Tabletop:
+      Tabletop(c);
+      break;
+    case Kind::Kicker:
+      Kicker(c);
+      break;
+    case Kind::DropOff:
+      DropOff(c);
+      break;
+    case Kind::Booster:
+      Booster(c);
+      break;
+    case Kind::SpikeStrip:
+      SpikeStrip(c);
+      break;
+    case Kind::Lift:
+      Lift(c);
+      break;
+    case Kind::Seesaw:
+      Seesaw(c);
+      break;
+    case Kind::Crates:
+      CrateRow(c);
+      break;
+    case Kind::Gate:
+      Gate(c);
+      break;
   }
 }
 
@@ -677,8 +717,19 @@ float LevelDesigner::TargetSeconds(int level) {
   return 15.0f + 45.0f * t;
 }
 
-LevelDesign LevelDesigner::Design(int level) const {
-  Course c(level, DesignRandom::LevelSeed(_seed, level));
+int LevelDesigner::ShippedVariant(int level) {
+  // Levels whose first draw no input could finish with the weakest car (the search bot found
+  // none), drawn again.
+  static const std::map<int, int> variants = {{79, 1}, {110, 1}, {112, 2}, {120, 1}};
+  const auto it = variants.find(level);
+  return it == variants.end() ? 0 : it->second;
+}
+
+LevelDesign LevelDesigner::Design(int level, int variant) const {
+  if (variant < 0) variant = ShippedVariant(level);
+  std::uint64_t seed = DesignRandom::LevelSeed(_seed, level);
+  if (variant > 0) seed = DesignRandom::LevelSeed(seed, 1000 + variant);
+  Course c(level, seed);
   c.notes.TargetSeconds = TargetSeconds(level);
   // About two seconds go to getting up to speed, about two to the finish straight.
   const float targetLength = (c.notes.TargetSeconds - 3.0f) * PaceSpeed;

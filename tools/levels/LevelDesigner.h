@@ -33,7 +33,10 @@ class LevelDesigner {
 
   explicit LevelDesigner(std::uint64_t seed = DefaultSeed) : _seed(seed) {}
 
-  LevelDesign Design(int level) const;
+  // The level's design; variant (when given) picks another draw of the same level, for the
+  // rare draw the weakest car cannot finish. The shipped draws are listed in the designer.
+  LevelDesign Design(int level, int variant = -1) const;
+  static int ShippedVariant(int level);
   // Roughly 15 s for level 1 to 60 s for the last one.
   static float TargetSeconds(int level);
 

@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "DrivePolicy.h"
-#include "ParallelRunner.h"
-#include "ProofSolver.h"
-#include "platform/io/Crypto.h"
 #include "LevelDesigner.h"
 #include "LevelProof.h"
 #include "LevelText.h"
+#include "ParallelRunner.h"
+#include "ProofSolver.h"
 #include "RaceSession.h"
 #include "TrackRenderer.h"
 #include "app/AssetLocator.h"
+#include "platform/io/Crypto.h"
 #include "race/LevelParser.h"
 
 namespace orvane::levels {
@@ -25,19 +25,25 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 constexpr const char* UsageText =
-    "usage: orvane-levels COMMAND [LEVELS] [options]\n"
+    "usage: orvane-levels COMMAND [LEVELS] [options]   (LEVELS: numbers or ranges like 10-20)\n"
     "  generate [N...]          write Levels/Level<N>.json from the seeded design (all 122 by default)\n"
     "  solve N... | --all       search an input trace that finishes each level; store it as its proof\n"
     "  verify [N...]            replay every stored proof through the race; fails naming the level\n"
-    "  tolerance N...           replay each proof with presses and releases moved by up to 3 steps\n"
-    "  render N --out FILE.png  draw a side view of the track (several N: a contact sheet)\n"
+    "  tolerance N... | --all   replay each proof with presses and releases moved by up to 3 steps\n"
+    "  render N... --out F.png  draw a side view of the tracks (several: a contact sheet)\n"
     "  drive N...               play levels with plain driving (hold on the ground, lift in the air)\n"
     "options:\n"
-    "  --assets DIR   the game's assets folder (default: found like the game finds it)\n"
-    "  --seed S       design seed for generate (default the shipped one)\n"
-    "  --jobs J       worker processes for solve, verify and tolerance (default 1)\n"
-    "  --runs R       perturbed runs per level for tolerance (default 50)\n"
-    "  --out FILE     output picture for render\n";
+    "  --assets DIR     the game's assets folder (default: found like the game finds it)\n"
+    "  --jobs J         worker processes for solve, verify and tolerance (default 1)\n"
+    "  --seed S         design seed for generate (default the shipped one)\n"
+    "  --variant V      generate: another draw of the given levels (0 = the first)\n"
+    "  --budget B       solve: races the search may run per level (default 4000)\n"
+    "  --runs R         tolerance: perturbed runs per level (default 50)\n"
+    "  --allow-missing  verify: a level without a proof is reported but does not fail\n"
+    "  --out FILE       render: the picture to write\n"
+    "  --car C          drive: another car than the weakest\n"
+    "  --trace          drive: print the car every 5 steps\n"
+    "  --hold A:B       drive: finger down from step A to B (--lift A:B: up)\n";
 
 }  // namespace
 
@@ -83,6 +89,9 @@ bool LevelTool::ParseOptions(std::size_t first) {
         const auto colon = v.find(':');
         if (colon == std::string::npos) return false;
         _overrides.push_back({std::stoi(v.substr(0, colon)), std::stoi(v.substr(colon + 1)), a == "--hold"});
+      } else if (a == "--variant") {
+        if (!value(v)) return false;
+        _variant = std::stoi(v);
       } else if (a == "--car") {
         if (!value(v)) return false;
         _car = std::stoi(v);
@@ -149,7 +158,7 @@ int LevelTool::Generate() {
   }
   const auto dir = _assets / "Levels";
   for (int n : levels) {
-    LevelDesign design = designer.Design(n);
+    LevelDesign design = designer.Design(n, _variant);
     const std::string text = LevelText::Format(design.Document);
     // What is written must read back as the game reads it.
     auto parsed = LevelParser::Parse(text, "Levels/Level" + std::to_string(n));
@@ -177,7 +186,7 @@ int LevelTool::Drive() {
     DrivePolicy policy(_overrides);
     Controller controller = [&policy, this](const CarState& s) {
       const bool down = policy(s);
-      if (_trace && s.Step % 5 == 0) {
+      if (_trace && (s.Step % 5 == 0 || s.Step < 5)) {
         std::printf("%5d x %7.2f y %6.2f angle %7.1f v %6.2f %6.2f contacts %d air %3d %s\n", s.Step, s.Position.x,
                     s.Position.y, s.Angle, s.Velocity.x, s.Velocity.y, s.Contacts, s.AirSteps, down ? "down" : "");
       }
@@ -227,11 +236,12 @@ int LevelTool::Solve() {
     proof.FinishStep = solved.FinishStep;
     proof.Tolerance = solved.Tolerance;
     std::string error;
-    if (!WriteText(LevelProof::ProofFile(dir, n), proof.ToJson(), &error)) return "Level" + std::to_string(n) + ": " + error;
+    if (!WriteText(LevelProof::ProofFile(dir, n), proof.ToJson(), &error))
+      return "Level" + std::to_string(n) + ": " + error;
     char line[256];
-    std::snprintf(line, sizeof line, "Level%d: solved, finishes at step %d (%.2f s), %zu presses, tolerance %.0f%% (%s)",
-                  n, solved.FinishStep, solved.FinishStep * 0.02, solved.Trace.Presses().size(),
-                  solved.Tolerance * 100.0f, timing);
+    std::snprintf(
+        line, sizeof line, "Level%d: solved, finishes at step %d (%.2f s), %zu presses, tolerance %.0f%% (%s)", n,
+        solved.FinishStep, solved.FinishStep * 0.02, solved.Trace.Presses().size(), solved.Tolerance * 100.0f, timing);
     return line;
   });
   int unsolved = 0;
@@ -270,8 +280,8 @@ std::string LevelTool::VerifyOne(int n) const {
     if (!r.Error.empty()) return name + ": FAILED, " + r.Error;
     if (!r.Finished()) {
       char line[256];
-      std::snprintf(line, sizeof line, ": FAILED, the proof %s at step %d (x %.1f) with the car %s", OutcomeName(r.Outcome),
-                    r.Steps, r.EndX, start);
+      std::snprintf(line, sizeof line, ": FAILED, the proof %s at step %d (x %.1f) with the car %s",
+                    OutcomeName(r.Outcome), r.Steps, r.EndX, start);
       return name + line + note;
     }
     if (mode == StartMode::Frozen) finishStep = r.Steps;
@@ -284,13 +294,14 @@ std::string LevelTool::VerifyOne(int n) const {
 int LevelTool::Verify() {
   const std::vector<int> levels = LevelsOrAll();
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::string> lines =
-      ParallelRunner::Map(levels, _jobs, [this](int n) { return VerifyOne(n); });
+  const std::vector<std::string> lines = ParallelRunner::Map(levels, _jobs, [this](int n) { return VerifyOne(n); });
   int failed = 0;
   int missing = 0;
   std::string missingList;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i] == ParallelRunner::Crashed ? "Level" + std::to_string(levels[i]) + ": FAILED, the replay crashed" : lines[i];
+    const std::string& line = lines[i] == ParallelRunner::Crashed
+                                  ? "Level" + std::to_string(levels[i]) + ": FAILED, the replay crashed"
+                                  : lines[i];
     std::printf("%s\n", line.c_str());
     if (line.find(": MISSING") != std::string::npos) {
       ++missing;
@@ -299,8 +310,9 @@ int LevelTool::Verify() {
       ++failed;
     }
   }
-  std::printf("%zu proofs replayed, %d failed, %d missing%s%s in %.1f s\n", levels.size() - static_cast<std::size_t>(missing),
-              failed, missing, missing ? ":" : "", missingList.c_str(), SecondsSince(start));
+  std::printf("%zu proofs replayed, %d failed, %d missing%s%s in %.1f s\n",
+              levels.size() - static_cast<std::size_t>(missing), failed, missing, missing ? ":" : "",
+              missingList.c_str(), SecondsSince(start));
   if (failed > 0) return 1;
   return missing > 0 && !_allowMissing ? 1 : 0;
 }
@@ -319,8 +331,9 @@ int LevelTool::Tolerance() {
     ProofSolver solver(_assets, n, options);
     const float share = solver.Tolerance(proof.value.Trace, _runs, 3, static_cast<unsigned>(n));
     char line[160];
-    std::snprintf(line, sizeof line, "%s: %d of %d runs with presses and releases moved by up to 3 steps finish (%.0f%%)",
-                  name.c_str(), static_cast<int>(std::lround(share * static_cast<float>(_runs))), _runs, share * 100.0f);
+    std::snprintf(line, sizeof line,
+                  "%s: %d of %d runs with presses and releases moved by up to 3 steps finish (%.0f%%)", name.c_str(),
+                  static_cast<int>(std::lround(share * static_cast<float>(_runs))), _runs, share * 100.0f);
     return line;
   });
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());

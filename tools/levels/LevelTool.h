@@ -39,6 +39,7 @@ class LevelTool {
   bool _trace = false;
   bool _allowMissing = false;
   int _car = 0;
+  int _variant = -1;
   std::vector<Override> _overrides;
 };
 

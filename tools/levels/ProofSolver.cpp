@@ -92,6 +92,7 @@ SolveResult ProofSolver::Solve() {
   settle(root);
   std::vector<Node> beam{root};
   float bestX = root.result.MaxX;
+  Node best = root;
   for (int depth = 0; finishers.empty() && depth < _options.MaxDepth; ++depth) {
     std::vector<Node> children;
     for (const Node& node : beam) {
@@ -102,7 +103,10 @@ SolveResult ProofSolver::Solve() {
         overrides.push_back(o);
         Node child = Evaluate(overrides);
         settle(child);
-        bestX = std::max(bestX, child.result.MaxX);
+        if (child.result.MaxX > bestX) {
+          bestX = child.result.MaxX;
+          best = child;
+        }
         if (child.score > node.score + 10.0) ++good;
         if (child.score > node.score + 0.5 && !child.result.Finished()) children.push_back(std::move(child));
       }
@@ -111,30 +115,58 @@ SolveResult ProofSolver::Solve() {
     std::stable_sort(children.begin(), children.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
     beam.clear();
     for (Node& child : children) {
-      const bool same = std::any_of(beam.begin(), beam.end(), [&](const Node& b) {
-        return std::abs(b.result.MaxX - child.result.MaxX) < 0.5f;
-      });
+      const bool same = std::any_of(beam.begin(), beam.end(),
+                                    [&](const Node& b) { return std::abs(b.result.MaxX - child.result.MaxX) < 0.5f; });
       if (!same && static_cast<int>(beam.size()) < _options.BeamWidth) beam.push_back(std::move(child));
     }
   }
   out.Races = _races;
   out.BestX = bestX;
   if (finishers.empty()) {
-    out.Detail = "no trace finished; furthest x " + std::to_string(static_cast<int>(bestX));
+    out.Detail = "no trace finished; furthest x " + std::to_string(static_cast<int>(bestX)) + " (" +
+                 OutcomeName(best.result.Outcome) + " at step " + std::to_string(best.result.Steps) + " with";
+    for (const Override& o : best.overrides) {
+      out.Detail += std::string(o.Down ? " --hold " : " --lift ") + std::to_string(o.From) + ":" + std::to_string(o.To);
+    }
+    out.Detail += ")";
     return out;
   }
   // The most forgiving of the finishers.
   std::stable_sort(finishers.begin(), finishers.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
-  float bestTolerance = -1;
+  const unsigned rankSeed = 1000u + static_cast<unsigned>(_level);
+  std::vector<Override> kept;
   for (std::size_t i = 0; i < finishers.size() && i < 4; ++i) {
     const InputTrace trace = Closed(finishers[i].result.Trace, finishers[i].result.Steps);
-    const float tolerance = Tolerance(trace, _options.RankRuns, 3, 1000u + static_cast<unsigned>(i));
-    if (tolerance > bestTolerance) {
-      bestTolerance = tolerance;
+    const float tolerance = Tolerance(trace, _options.RankRuns, 3, rankSeed);
+    if (!out.Solved || tolerance > out.Tolerance) {
       out.Solved = true;
       out.Trace = trace;
       out.FinishStep = finishers[i].result.Steps;
       out.Tolerance = tolerance;
+      kept = finishers[i].overrides;
+    }
+  }
+  // Then move each forced stretch's ends a little and keep the moves that forgive more, so the
+  // proof sits inside its windows rather than on their edges.
+  for (std::size_t i = 0; i < kept.size() && out.Tolerance < 1.0f; ++i) {
+    for (int edge = 0; edge < 2; ++edge) {
+      for (int delta : {-8, -4, 4, 8}) {
+        std::vector<Override> moved = kept;
+        (edge == 0 ? moved[i].From : moved[i].To) += delta;
+        if (moved[i].From < 1 || moved[i].To - moved[i].From < InputTrace::MinGapSteps) continue;
+        Node node = Evaluate(moved);
+        if (!node.result.Finished()) continue;
+        const InputTrace trace = Closed(node.result.Trace, node.result.Steps);
+        int finishStep = 0;
+        if (!trace.CheckPlayable().empty() || !FinishesBothStarts(trace, &finishStep)) continue;
+        const float tolerance = Tolerance(trace, _options.RankRuns, 3, rankSeed);
+        if (tolerance > out.Tolerance) {
+          kept = moved;
+          out.Trace = trace;
+          out.FinishStep = finishStep;
+          out.Tolerance = tolerance;
+        }
+      }
     }
   }
   out.Races = _races;
@@ -143,6 +175,7 @@ SolveResult ProofSolver::Solve() {
 
 bool ProofSolver::FinishesBothStarts(const InputTrace& trace, int* finishStep) const {
   for (StartMode mode : {StartMode::Frozen, StartMode::Settled}) {
+    ++_races;
     RaceSetup setup;
     setup.CarId = _options.CarId;
     setup.Start = mode;
@@ -173,6 +206,7 @@ float ProofSolver::Tolerance(const InputTrace& trace, int runs, int spread, unsi
   setup.MaxSteps = _options.MaxSteps;
   for (int i = 0; i < runs; ++i) {
     const InputTrace moved = Perturb(trace, spread, seed * 7919u + static_cast<unsigned>(i));
+    ++_races;
     if (RaceSession::RunLevel(_assets, _level, RaceSession::Replay(moved), setup).Finished()) ++finished;
   }
   return static_cast<float>(finished) / static_cast<float>(runs);

@@ -37,7 +37,7 @@ class ProofSolver {
     // A node's expansion stops once this many variants got well past its failure.
     int EnoughGoodChildren = 6;
     // Perturbed replays used to rank finishing traces.
-    int RankRuns = 16;
+    int RankRuns = 20;
     int MaxSteps = 6000;
   };
 
@@ -48,7 +48,7 @@ class ProofSolver {
 
   // Replays trace in both start modes; true when both finish.
   bool FinishesBothStarts(const InputTrace& trace, int* finishStep = nullptr) const;
-  // Share of runes, each press and release moved by up to spread steps, that finish.
+  // Share of runs, each press and release moved by up to spread steps, that finish.
   float Tolerance(const InputTrace& trace, int runs, int spread, unsigned seed) const;
   // The trace with every event moved by a draw in [-spread, spread], kept in order and at step 0 or later.
   static InputTrace Perturb(const InputTrace& trace, int spread, unsigned seed);
@@ -66,7 +66,8 @@ class ProofSolver {
   std::filesystem::path _assets;
   int _level;
   Options _options;
-  int _races = 0;
+  // Races run, the perturbed and check replays included.
+  mutable int _races = 0;
 };
 
 }  // namespace orvane::levels

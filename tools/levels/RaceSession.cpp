@@ -1,15 +1,13 @@
 #include "RaceSession.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "InputFeeder.h"
 #include "boot/ControllerManager.h"
 #include "garage/GarageController.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Rotation.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/IAudioDevice.h"
 #include "platform/device/desktop/SilentAudioDevice.h"
@@ -33,12 +31,18 @@ using namespace platform;
 
 const char* OutcomeName(RaceOutcome outcome) {
   switch (outcome) {
-    case RaceOutcome::Finished: return "finished";
-    case RaceOutcome::Exploded: return "exploded";
-    case RaceOutcome::TimedOut: return "timed out";
-    case RaceOutcome::Fell: return "fell off the track";
-    case RaceOutcome::Stalled: return "stalled";
-    case RaceOutcome::NotLoaded: return "not loaded";
+    case RaceOutcome::Finished:
+      return "finished";
+    case RaceOutcome::Exploded:
+      return "exploded";
+    case RaceOutcome::TimedOut:
+      return "timed out";
+    case RaceOutcome::Fell:
+      return "fell off the track";
+    case RaceOutcome::Stalled:
+      return "stalled";
+    case RaceOutcome::NotLoaded:
+      return "not loaded";
   }
   return "?";
 }
@@ -86,8 +90,8 @@ bool RaceSession::BuildCar() {
   }
   // The feeder first: its physics step runs before the car's.
   _feeder = &rt.CreateObject("InputFeeder")->AddComponent<InputFeeder>();
-  GameObject* object = rt.Instantiate(CarTemplates::MakeTemplate(*design), Vector3(StartX, StartY, 0),
-                                      Rotation::FromAngleZ(0));
+  GameObject* object =
+      rt.Instantiate(CarTemplates::MakeTemplate(*design), Vector3(StartX, StartY, 0), Rotation::FromAngleZ(0));
   _car = object != nullptr ? object->GetComponent<Car>() : nullptr;
   if (_car == nullptr) {
     _errors.push_back("the car template built no car");

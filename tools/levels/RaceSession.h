@@ -55,15 +55,15 @@ struct RaceSetup {
 
 struct RaceResult {
   RaceOutcome Outcome = RaceOutcome::NotLoaded;
-  int Steps = 0;        // physics steps the race ran
-  float MaxX = 0;       // furthest the car got
-  float EndX = 0;       // where it ended
+  int Steps = 0;   // physics steps the race ran
+  float MaxX = 0;  // furthest the car got
+  float EndX = 0;  // where it ended
   int Coins = 0;
   int Keys = 0;
   int Rotations = 0;
-  InputTrace Trace;     // what the finger did
+  InputTrace Trace;              // what the finger did
   std::vector<CarState> States;  // the car at every step, when asked for
-  std::string Error;    // why the level did not load
+  std::string Error;             // why the level did not load
   bool Finished() const { return Outcome == RaceOutcome::Finished; }
 };
 

@@ -98,11 +98,10 @@ std::string TrackRenderer::Render(const std::filesystem::path& assetsDir, const 
 
   struct Row {
     float x0, centreY;
-    int level;
+    int pixels;
   };
   std::vector<std::pair<int, std::vector<Row>>> sheet;
-  const float halfHeight = 0.5f * options.MetresPerRow * static_cast<float>(options.RowHeight) /
-                           static_cast<float>(options.Width);
+  const float pixelsPerMetre = static_cast<float>(options.Width) / options.MetresPerRow;
   for (std::size_t k = 0; k < levels.size(); ++k) {
     const int n = levels[k];
     const auto levelFile = LevelProof::LevelFile(assetsDir / "Levels", n);
@@ -139,16 +138,23 @@ std::string TrackRenderer::Render(const std::filesystem::path& assetsDir, const 
         if (s.Position.x >= x0 && s.Position.x <= x1) span.Add(s.Position.y);
       }
       if (span.minY > span.maxY) span = Span{0, 0};
+      // A row tall enough for the road and the flights over it, within reason.
+      const int pixels = std::clamp(static_cast<int>(std::ceil((span.maxY - span.minY + 8.0f) * pixelsPerMetre)),
+                                    options.RowHeight, options.RowHeight * 5 / 2);
+      const float halfHeight = 0.5f * static_cast<float>(pixels) / pixelsPerMetre;
       // Keep the road in view; the highest flights may leave the row at the top.
       float centre = 0.5f * (span.minY + span.maxY) + 2.0f;
       centre = std::min(centre, span.minY + halfHeight - 3.0f);
-      rows.push_back({x0, centre, n});
+      rows.push_back({x0, centre, pixels});
     }
     sheet.emplace_back(n, rows);
   }
 
   int height = 0;
-  for (const auto& [n, rows] : sheet) height += TitleHeight + static_cast<int>(rows.size()) * options.RowHeight;
+  for (const auto& [n, rows] : sheet) {
+    height += TitleHeight;
+    for (const Row& row : rows) height += row.pixels;
+  }
   const int width = options.Width;
   int top = 0;
   int order = 0;
@@ -163,7 +169,8 @@ std::string TrackRenderer::Render(const std::filesystem::path& assetsDir, const 
       mesh.SetText("Level " + std::to_string(n));
       mesh.SetColor(Color::Rgb(30, 36, 48));
       mesh.SetFontSize(22);
-      mesh.SetCharacterSize(0.6f * options.MetresPerRow * static_cast<float>(TitleHeight) / static_cast<float>(width) / 2.2f);
+      mesh.SetCharacterSize(0.6f * options.MetresPerRow * static_cast<float>(TitleHeight) / static_cast<float>(width) /
+                            2.2f);
       mesh.SetAnchor(TextAnchor::MiddleLeft);
       GameObject* cameraObject = rt.CreateObject("TitleCamera");
       const float half = 0.5f * options.MetresPerRow * static_cast<float>(TitleHeight) / static_cast<float>(width);
@@ -182,19 +189,19 @@ std::string TrackRenderer::Render(const std::filesystem::path& assetsDir, const 
     }
     for (const Row& row : rows) {
       GameObject* cameraObject = rt.CreateObject("RowCamera");
-      cameraObject->transform().SetPosition(Vector3(row.x0 + 0.5f * options.MetresPerRow,
-                                                    row.centreY - LevelSpacing * static_cast<float>(k), -100.0f));
+      cameraObject->transform().SetPosition(
+          Vector3(row.x0 + 0.5f * options.MetresPerRow, row.centreY - LevelSpacing * static_cast<float>(k), -100.0f));
       auto& camera = cameraObject->AddComponent<Camera>();
       camera.SetOrthographic(true);
-      camera.SetOrthographicSize(halfHeight);
+      camera.SetOrthographicSize(0.5f * static_cast<float>(row.pixels) / pixelsPerMetre);
       camera.SetFarClipPlane(300.0f);
       camera.SetClearFlags(CameraClearFlags::SolidColor);
       camera.SetBackgroundColor(Color::Rgb(178, 214, 244));
-      camera.SetAspect(static_cast<float>(width) / static_cast<float>(options.RowHeight));
-      camera.SetRect(Rect{0, 1.0f - static_cast<float>(top + options.RowHeight) / static_cast<float>(height), 1.0f,
-                          static_cast<float>(options.RowHeight - 2) / static_cast<float>(height)});
+      camera.SetAspect(static_cast<float>(width) / static_cast<float>(row.pixels));
+      camera.SetRect(Rect{0, 1.0f - static_cast<float>(top + row.pixels) / static_cast<float>(height), 1.0f,
+                          static_cast<float>(row.pixels - 2) / static_cast<float>(height)});
       camera.SetDepth(static_cast<float>(order++));
-      top += options.RowHeight;
+      top += row.pixels;
     }
   }
   rt.Frame(1.0 / 60.0);

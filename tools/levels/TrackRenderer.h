@@ -14,7 +14,7 @@ class TrackRenderer {
   struct Options {
     int Width = 1800;
     float MetresPerRow = 240.0f;
-    int RowHeight = 200;
+    int RowHeight = 240;
     bool DrawProof = true;
   };
 
