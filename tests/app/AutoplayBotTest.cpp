@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "boot/ControllerManager.h"
+#include "platform/core/GameObject.h"
+#include "profile/UserController.h"
+#include "support/Harness.h"
+
+namespace orvane::app {
+namespace {
+
+using test::Harness;
+using test::HarnessOptions;
+
+// Plays `races` races of the real game from the menu's play control to the end page and back,
+// each driven by its level's stored proof. Returns the bot's lines.
+std::vector<std::string> Autoplay(Harness& h, int races) {
+  std::vector<std::string> lines;
+  platform::GameObject* object = h.runtime().CreateObject("AutoplayBot");
+  h.runtime().DontDestroyOnLoad(object);
+  auto& bot = object->AddComponent<AutoplayBot>();
+  bot.Configure(races, [&lines](const std::string& line) { lines.push_back(line); });
+  // Generous: a race, its end page and the menu take well under two minutes of game time.
+  for (int frame = 0; frame < races * 120 * 60 && !bot.Done(); ++frame) {
+    bot.BeforeFrame();
+    h.Frames(1);
+  }
+  EXPECT_TRUE(bot.Done());
+  EXPECT_FALSE(bot.Stalled());
+  return lines;
+}
+
+// The proofs are found and checked on a bare race; here the shipped proof of the first level wins
+// it through the whole game: menu, race flow, end page.
+TEST(AutoplayBot, AFreshStartWinsTheFirstLevelWithItsProof) {
+  Harness h;
+  h.Boot();
+  const std::vector<std::string> lines = Autoplay(h, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("race 1: level 1 won"), std::string::npos) << lines[0];
+  EXPECT_EQ(ControllerManager::Instance->UserController->GetLevel(), 2);
+}
+
+// A late level, with its moving pieces and speed gates, wins the same way.
+TEST(AutoplayBot, ALateLevelWinsWithItsProofThroughTheGame) {
+  const std::filesystem::path dir = test::MakeTempDir("orvane-autoplay");
+  {
+    Harness h(HarnessOptions::InDir(dir));
+    h.Boot();
+    ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
+    ControllerManager::Instance->UserController->SetLevel(117);
+  }
+  {
+    Harness h(HarnessOptions::InDir(dir));
+    h.Boot();
+    const std::vector<std::string> lines = Autoplay(h, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("race 1: level 117 won"), std::string::npos) << lines[0];
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orvane::app
