@@ -25,6 +25,7 @@ using namespace platform;
 namespace {
 // A race that shows no progress for this long is given up (the bot is not a player).
 constexpr double StallSeconds = 150.0;
+constexpr double MenuSeconds = 1.0;
 }  // namespace
 
 const AutoplayBot::Presses& AutoplayBot::ProofFor(int level) {
@@ -144,7 +145,14 @@ void AutoplayBot::BeforeFrame() {
     const bool watch = _racesDone % 3 == 2;
     if (TapFirstTappable(LeaveControls(watch))) _lastProgress = now;
   } else if (auto* menu = runtime().FindObjectOfType<MenuUI>()) {
-    if (menu->TapToPlayButton && TapFirstTappable({&menu->TapToPlayButton->gameObject()})) _lastProgress = now;
+    // A look at the menu first: the car comes to rest on the track, as it had when its proof was
+    // found.
+    if (_menuSince < 0) _menuSince = now;
+    if (now - _menuSince >= MenuSeconds && menu->TapToPlayButton &&
+        TapFirstTappable({&menu->TapToPlayButton->gameObject()})) {
+      _lastProgress = now;
+      _menuSince = -1;
+    }
   }
   if (now - _lastProgress > StallSeconds) {
     _stalled = true;

@@ -53,6 +53,7 @@ class AutoplayBot : public platform::Component {
   int _levelBefore = 0;
   double _raceStart = 0;
   double _lastProgress = 0;
+  double _menuSince = -1;
   bool _stalled = false;
   // A tap: down in one frame, up in the next.
   bool _tapPending = false;

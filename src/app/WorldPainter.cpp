@@ -164,8 +164,10 @@ void WorldPainter::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHei
     style.pixelSize = label.pixelSize;
     style.bold = label.bold;
     style.alignment = label.anchor;
+    SDL_RenderSetClipRect(_renderer, &label.clip);
     _text.DrawAt(label.text, style, label.at, label.color);
   }
+  SDL_RenderSetClipRect(_renderer, nullptr);
 
   for (auto it = _bounds.begin(); it != _bounds.end();) {
     if (_frame - it->second.seen > 1) {
@@ -502,8 +504,10 @@ void WorldPainter::CollectLabels(platform::Runtime& runtime, const View& view,
     color = Fogged(settings, color, glm::length(v), false);
     const bool bold =
         mesh->fontStyle() == platform::FontStyle::Bold || mesh->fontStyle() == platform::FontStyle::BoldItalic;
+    const SDL_Rect viewArea{static_cast<int>(std::floor(view.area.x)), static_cast<int>(std::floor(view.area.y)),
+                            static_cast<int>(std::ceil(view.area.w)), static_cast<int>(std::ceil(view.area.h))};
     _labels.push_back(Label{depth, static_cast<std::uint32_t>(_labels.size()), mesh->text(), em, bold, mesh->anchor(),
-                            at, TriangleBatch::ToSdl(color)});
+                            at, TriangleBatch::ToSdl(color), viewArea});
   }
 }
 

@@ -68,6 +68,8 @@ class WorldPainter {
     platform::TextAnchor anchor;
     SDL_FPoint at;
     SDL_Color color;
+    // The camera's part of the screen: a label never spills into another camera's view.
+    SDL_Rect clip;
   };
   struct Bounds {
     std::uint64_t instance = 0;

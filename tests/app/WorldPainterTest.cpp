@@ -192,5 +192,38 @@ TEST_F(WorldPainterTest, WorldLabelsAndParticlesAreDrawn) {
   EXPECT_EQ(spark.b, 255);
 }
 
+// A label just outside one camera's part of the screen is not drawn into the next camera's part.
+TEST_F(WorldPainterTest, ALabelStaysInsideItsCamerasPartOfTheScreen) {
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
+  camera->SetRect(Rect{0, 0.5f, 1, 0.5f});
+  GameObject* lower = runtime.CreateObject("Lower Camera");
+  lower->transform().SetPosition({1000, 0, 0});
+  auto& other = lower->AddComponent<Camera>();
+  other.SetRect(Rect{0, 0, 1, 0.5f});
+  other.SetClearFlags(CameraClearFlags::SolidColor);
+  other.SetBackgroundColor(Color::Rgb(255, 255, 255));
+  other.SetDepth(1);
+  // Below the upper camera's view: it projects into the lower half of the screen.
+  GameObject* label = runtime.CreateObject("Label");
+  label->transform().SetPosition({0, -4, 5});
+  auto& text = label->AddComponent<TextMesh>();
+  text.SetText("+10");
+  text.SetCharacterSize(0.2f);
+  text.SetFontSize(30);
+  text.SetColor(Color::Rgb(0, 0, 0));
+
+  runtime.Frame(1.0 / 60);
+  OffscreenTarget target(kWidth, kHeight);
+  SceneRenderer renderer(target.renderer(), fonts);
+  renderer.Render(runtime, kWidth, kHeight);
+  int dark = 0;
+  for (int y = kHeight / 2 + 1; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if ((target.PixelRgba(x, y) >> 24) < 60) ++dark;
+    }
+  }
+  EXPECT_EQ(dark, 0);
+}
+
 }  // namespace
 }  // namespace orvane::app

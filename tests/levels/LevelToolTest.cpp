@@ -130,6 +130,25 @@ TEST_F(LevelTool, GenerateWritesTheShippedLevelsAgain) {
   }
 }
 
+// Every track has at least one jump long enough in the air for a full flip.
+TEST_F(LevelTool, EveryDesignedLevelHasASpotForAFlip) {
+  const fs::path dir = TempAssets();
+  const ToolRun run = RunTool("generate --assets " + Quote(dir.string()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::istringstream lines(run.output);
+  std::string line;
+  int levels = 0;
+  while (std::getline(lines, line)) {
+    const auto at = line.find(" flip spots");
+    if (at == std::string::npos) continue;
+    ++levels;
+    const auto comma = line.rfind(", ", at);
+    ASSERT_NE(comma, std::string::npos) << line;
+    EXPECT_GE(std::stoi(line.substr(comma + 2, at - comma - 2)), 1) << line;
+  }
+  EXPECT_EQ(levels, 122) << run.output;
+}
+
 TEST_F(LevelTool, TheFirstLevelForgivesSloppyTiming) {
   const ToolRun run = RunTool("tolerance 1 --runs 10 --assets " + Quote(Assets.string()));
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -635,22 +635,49 @@ void KeepHeight(Course& c) {
   c.track.Flat(6.0f);
 }
 
-void Procedural(Course& c, float targetLength) {
+// A jump over a spiked pit down onto a long landing: always room for a flip.
+void FlipDrop(Course& c) {
+  Jump j = TakeOff(c, c.rng.Range(18.0f, 24.0f), c.rng.Range(1.4f, 2.0f));
+  GapAndLanding(c, j, c.rng.Range(6.0f, 9.0f + 6.0f * c.d), c.rng.Range(2.0f, 3.5f));
+  c.CoinArc(j.held, c.track.Gaps().back().To.x, 4, 0.2f, 0.8f);
+  c.Feature(Kind::Kicker, j.airtime >= FlipAirtime);
+}
+
+// The run-up and the first jump, which leaves room for a flip. From level 5 it is drawn a few
+// ways, so the tracks do not all open alike.
+void Opening(Course& c, std::vector<Kind>& built) {
   c.track.Flat(35.0f);
   c.CoinRow(12.0f, 3, 3.0f);
-  std::vector<Kind> built;
-  // The first jump of every level leaves room for a flip.
-  {
-    Jump j = TakeOff(c, c.rng.Range(18.0f, 24.0f), c.rng.Range(1.4f, 2.0f));
-    GapAndLanding(c, j, c.rng.Range(6.0f, 9.0f + 6.0f * c.d), c.rng.Range(2.0f, 3.5f));
-    c.CoinArc(j.held, c.track.Gaps().back().To.x, 4, 0.2f, 0.8f);
-    c.Feature(Kind::Kicker, j.airtime >= FlipAirtime);
+  if (c.level >= 5) {
+    const float r = c.rng.Range(0.0f, 1.0f);
+    if (r < 0.25f) {
+      Booster(c);
+      built.push_back(Kind::Booster);
+    } else if (r < 0.45f) {
+      Hills(c);
+      c.track.Flat(6.0f);
+      FlipDrop(c);
+      built.push_back(Kind::Kicker);
+    } else if (r < 0.65f) {
+      Kicker(c);
+      built.push_back(Kind::Kicker);
+    }
+    c.track.Flat(8.0f);
+  }
+  // A draw too short for a flip, or the first levels: the drop.
+  if (c.notes.FlipSpots == 0) {
+    FlipDrop(c);
     built.push_back(Kind::Kicker);
     c.track.Flat(8.0f);
   }
+}
+
+void Procedural(Course& c, float targetLength) {
+  std::vector<Kind> built;
+  Opening(c, built);
   // New pieces get their first showing on the level that introduces them.
   for (const Choice& ch : Choices()) {
-    if (ch.from == c.level && ch.kind != Kind::Kicker) {
+    if (ch.from == c.level && std::find(built.begin(), built.end(), ch.kind) == built.end()) {
       Build(c, ch.kind);
       built.push_back(ch.kind);
       c.track.Flat(8.0f);
@@ -720,7 +747,7 @@ float LevelDesigner::TargetSeconds(int level) {
 int LevelDesigner::ShippedVariant(int level) {
   // Levels whose first draw no input could finish with the weakest car (the search bot found
   // none), drawn again.
-  static const std::map<int, int> variants = {{79, 1}, {110, 1}, {112, 2}, {120, 1}};
+  static const std::map<int, int> variants = {{97, 2}, {100, 1}, {101, 1}, {109, 1}, {120, 1}, {121, 1}};
   const auto it = variants.find(level);
   return it == variants.end() ? 0 : it->second;
 }
