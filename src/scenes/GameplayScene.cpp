@@ -24,14 +24,15 @@
 #include "race/ColorController.h"
 #include "race/GameplayController.h"
 #include "race/GameplayUI.h"
+#include "race/GroundPlane.h"
 #include "race/InputController.h"
 #include "race/LevelController.h"
 #include "race/LevelLoader.h"
 #include "race/Minimap.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/EndPageBuilder.h"
 #include "scenes/MainMenuBuilder.h"
 #include "scenes/UiFactory.h"
-#include "scenes/EndPageBuilder.h"
 #include "ui/menus/EndGamePage.h"
 
 namespace orvane {
@@ -90,6 +91,7 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   auto& shape = plane->AddComponent<ShapeRenderer>();
   shape.SetBox(Vector3(2400.0f, 0.5f, 300.0f));
   shape.SetMaterial(colors.PlaneMaterial);
+  plane->AddComponent<GroundPlane>();
   return colors;
 }
 
@@ -130,14 +132,14 @@ GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
                                     Color::Rgb(255, 196, 38));
   minimap.MyCarPointer = &pointer.rectTransform();
 
-  const Image& current = UiFactory::Image(runtime, "CurrentLevel", bar.gameObject(),
-                                    UiRect::Anchored({0.0f, 0.5f}, {0.5f, 0.5f}, {-40, 0}, {120, 120}),
-                                    Color::Rgb(255, 196, 38));
-  ui.CurrentLevelText = &UiFactory::Text(runtime, "CurrentLevelText", current.gameObject(), UiRect::Stretch(), "1",
-                                         56, Color::White(), TextAnchor::MiddleCenter, true);
-  const Image& next = UiFactory::Image(runtime, "NextLevel", bar.gameObject(),
-                                 UiRect::Anchored({1.0f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {120, 120}),
-                                 Color::Rgb(120, 130, 150));
+  const Image& current =
+      UiFactory::Image(runtime, "CurrentLevel", bar.gameObject(),
+                       UiRect::Anchored({0.0f, 0.5f}, {0.5f, 0.5f}, {-40, 0}, {120, 120}), Color::Rgb(255, 196, 38));
+  ui.CurrentLevelText = &UiFactory::Text(runtime, "CurrentLevelText", current.gameObject(), UiRect::Stretch(), "1", 56,
+                                         Color::White(), TextAnchor::MiddleCenter, true);
+  const Image& next =
+      UiFactory::Image(runtime, "NextLevel", bar.gameObject(),
+                       UiRect::Anchored({1.0f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {120, 120}), Color::Rgb(120, 130, 150));
   ui.NextLevelText = &UiFactory::Text(runtime, "NextLevelText", next.gameObject(), UiRect::Stretch(), "2", 56,
                                       Color::White(), TextAnchor::MiddleCenter, true);
   ui.Minimap = &minimap;
@@ -189,6 +191,7 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   flow.LevelController = &levels;
   flow.GameplayContainer = container;
   flow.GameplayUI = &BuildGameplayUi(runtime, flow);
+  if (auto* ground = colors.gameObject().GetComponentInChildren<GroundPlane>()) ground->GameplayController = &flow;
   // Development races go on for ever: no menu and no end page.
   if (!options.development) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
