@@ -1,5 +1,6 @@
 #include "app/DesktopServices.h"
 
+#include <cstdlib>
 #include <memory>
 #include <system_error>
 
@@ -10,9 +11,11 @@
 #include "platform/device/desktop/InterfaceConnectivity.h"
 #include "platform/device/desktop/JsonLinesAnalyticsSink.h"
 #include "platform/device/desktop/LocalFacebook.h"
+#include "platform/device/desktop/MixerAudioDevice.h"
 #include "platform/device/desktop/RumbleHaptics.h"
 #include "platform/device/desktop/SdlUrlOpener.h"
 #include "platform/device/desktop/SilentAudioDevice.h"
+#include "platform/device/desktop/SystemdTimerDelivery.h"
 #include "platform/io/CredentialStore.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
@@ -27,7 +30,39 @@ using namespace orvane::platform;
 namespace {
 // The desktop has no push notice for network changes; a look every few seconds is plenty.
 constexpr double ConnectivityPollSeconds = 3.0;
+
+bool AudioDriverNamed() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return driver != nullptr && *driver != '\0';
+}
+
 }  // namespace
+
+std::unique_ptr<IAudioDevice> DesktopServices::OpenAudio(bool headless, Log& log) {
+  // A headless run (bot, tests, CI) plays only into a driver it was pointed at, such as SDL's
+  // "disk" driver, never on the speakers.
+  std::string why = "headless run and no SDL_AUDIODRIVER set";
+  if (!headless || AudioDriverNamed()) {
+    const auto pacing =
+        headless ? desktop::MixerAudioDevice::Pacing::GameClock : desktop::MixerAudioDevice::Pacing::RealTime;
+    if (auto device = desktop::MixerAudioDevice::Open(why, pacing)) {
+      log.Debug("audio: " + device->Description());
+      return device;
+    }
+  }
+  log.Warning("audio: " + why + "; the game plays silently");
+  return std::make_unique<desktop::SilentAudioDevice>();
+}
+
+std::unique_ptr<desktop::ReminderDelivery> DesktopServices::OpenReminderDelivery(bool headless, Log& log) {
+  std::string why = "headless run";
+  if (!headless) {
+    if (auto delivery = desktop::SystemdTimerDelivery::Detect(why, log)) return delivery;
+  }
+  log.Warning("notifications: reminders are not delivered on this desktop (" + why + "); they are kept in " +
+              desktop::FileNotifications::FileName + " only");
+  return nullptr;
+}
 
 std::string DesktopServices::PrepareDataDir(const fs::path& dataDir) {
   std::error_code ec;
@@ -62,10 +97,14 @@ void DesktopServices::Install() {
       &_runtime.Set<PreferenceStore>(std::make_unique<PreferenceStore>(PreferenceStore::OpenInDataDir(_paths.dataDir)));
   _runtime.Set<CredentialStore>(std::make_unique<CredentialStore>(_paths.dataDir));
 
-  // Sound output through SDL_mixer is not there yet; the silent device keeps all the state.
-  _runtime.Set<IAudioDevice>(std::make_unique<desktop::SilentAudioDevice>());
+  IAudioDevice& audio = _runtime.Set<IAudioDevice>(OpenAudio(_headless, log));
+  if (auto* mixer = dynamic_cast<desktop::MixerAudioDevice*>(&audio);
+      mixer != nullptr && mixer->pacing() == desktop::MixerAudioDevice::Pacing::GameClock) {
+    _clockedAudio = mixer;
+  }
   _runtime.Set<IHaptics>(std::make_unique<desktop::RumbleHaptics>(log));
-  _runtime.Set<INotifications>(std::make_unique<desktop::FileNotifications>(_paths.dataDir, log));
+  _runtime.Set<INotifications>(
+      std::make_unique<desktop::FileNotifications>(_paths.dataDir, log, OpenReminderDelivery(_headless, log)));
   _runtime.Set<IRemoteSettings>(std::make_unique<desktop::FileRemoteSettings>(_paths.dataDir, log));
   auto connectivity = std::make_unique<desktop::InterfaceConnectivity>(log);
   _connectivity = connectivity.get();
@@ -102,6 +141,7 @@ void DesktopServices::Install() {
 }
 
 void DesktopServices::Poll(double realSeconds) {
+  if (_clockedAudio) _clockedAudio->Advance(realSeconds);
   _sinceConnectivityPoll += realSeconds;
   if (_connectivity && _sinceConnectivityPoll >= ConnectivityPollSeconds) {
     _sinceConnectivityPoll = 0;

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace orvane::platform {
 class Runtime;
 class PreferenceStore;
 class Settings;
+class Log;
+class IAudioDevice;
 namespace desktop {
 class InterfaceConnectivity;
-}
+class MixerAudioDevice;
+class ReminderDelivery;
+}  // namespace desktop
 }  // namespace orvane::platform
 
 namespace orvane::app {
@@ -29,14 +34,23 @@ class DesktopServices {
   static std::string PrepareDataDir(const std::filesystem::path& dataDir);
   static std::filesystem::path SettingsFile(const std::filesystem::path& assetsDir);
 
-  // headless: no window will exist, so nothing may open a browser or play sound.
+  // The SDL_mixer output, or the silent device (said once in the log) when none can be opened.
+  // Headless runs open only a driver named by SDL_AUDIODRIVER.
+  static std::unique_ptr<platform::IAudioDevice> OpenAudio(bool headless, platform::Log& log);
+  // The desktop's reminder delivery, or null (said once in the log): none in headless runs.
+  static std::unique_ptr<platform::desktop::ReminderDelivery> OpenReminderDelivery(bool headless,
+                                                                                   platform::Log& log);
+
+  // headless: no window will exist, so nothing may open a browser, play on the speakers or
+  // post desktop notifications.
   DesktopServices(platform::Runtime& runtime, Paths paths, bool headless);
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;
 
   // Registers everything on the runtime. Call once, before the first scene loads.
   void Install();
-  // Once per frame with the real time that passed: polls what has no push notice.
+  // Once per frame with the real time that passed (the fixed frame time when headless): polls
+  // what has no push notice and moves game-clock audio on.
   void Poll(double realSeconds);
   // Orderly quit: commits the preference store. False when the save failed (already logged).
   bool Flush();
@@ -50,6 +64,8 @@ class DesktopServices {
   bool _installed = false;
   platform::PreferenceStore* _prefs = nullptr;
   platform::desktop::InterfaceConnectivity* _connectivity = nullptr;
+  // Headless output into SDL's disk driver: mixed as the frames go by.
+  platform::desktop::MixerAudioDevice* _clockedAudio = nullptr;
   double _sinceConnectivityPoll = 0;
 };
 

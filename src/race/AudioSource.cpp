@@ -83,6 +83,13 @@ void AudioSource::Play() {
   }
 }
 
+void AudioSource::PlayOneShot(const std::string& clipId, float volume) {
+  if (clipId.empty() || !std::isfinite(volume)) return;
+  if (IAudioDevice* device = _deviceSource != IAudioDevice::InvalidSource ? Device(runtime()) : nullptr) {
+    device->PlayOneShot(_deviceSource, clipId, volume);
+  }
+}
+
 void AudioSource::Stop() {
   _playing = false;
   _time = 0.0f;

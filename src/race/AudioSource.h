@@ -21,6 +21,9 @@ class AudioSource : public platform::Component {
   bool loop() const { return _loop; }
   void SetLoop(bool loop);
 
+  // Plays clipId once over whatever the source is doing, at volume x the source's volume.
+  void PlayOneShot(const std::string& clipId, float volume = 1.0f);
+
   // Starts the clip from the beginning (a playing source restarts).
   void Play();
   void Stop();
@@ -39,7 +42,6 @@ class AudioSource : public platform::Component {
   void OnDestroy() override;
 
  private:
-  int DeviceSource() const { return _deviceSource; }
 
   std::string _clip;
   float _volume = 1.0f;

@@ -4,19 +4,21 @@ namespace orvane {
 
 namespace platform {
 class IAudioDevice;
+namespace desktop::synth {
+class Bank;
 }
+}  // namespace platform
 
-// The race's own sounds, synthesised in code: the engine loop, the accelerator whoosh, the
-// explosion and the finish chime. Registered on the audio device the first time a race object
-// needs them.
+// The race's own sounds, made by code: the engine loop, the accelerator kick, the car's explosion
+// and the finish chime. Registered on the audio device the first time a race object needs them.
 class RaceSounds {
  public:
   static constexpr const char* Engine = "CarEngine";
   static constexpr const char* SpeedUp = "CarSpeedUp";
   static constexpr const char* Explode = "CarExplode";
   static constexpr const char* Checkpoint = "FinishCheckpoint";
-  static constexpr int SampleRate = 22050;
 
+  static const platform::desktop::synth::Bank& Clips();
   // Adds whichever of the clips the device does not have yet.
   static void EnsureClips(platform::IAudioDevice& device);
 };

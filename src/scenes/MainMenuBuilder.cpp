@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "race/GameplayController.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/MenuMusic.h"
 #include "scenes/UiFactory.h"
 #include "ui/menus/GaragePageUI.h"
 #include "ui/menus/MainMenuUI.h"
@@ -133,6 +134,7 @@ void BuildTapToPlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, Gameplay
                        Color::White(), MenuArt::NavyDeep);
 
   menu.TapToPlayParent = &overlay;
+  overlay.AddComponent<MenuMusic>();
   menu.TapToPlayButton = &tap;
 }
 

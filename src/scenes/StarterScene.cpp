@@ -8,18 +8,21 @@
 #include "boot/UltraWideScreenScaler.h"
 #include "garage/GarageController.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/IAudioDevice.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/ConfigController.h"
 #include "profile/SettingsController.h"
 #include "profile/UserController.h"
+#include "race/AudioSource.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/UiFactory.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
 #include "services/FacebookController.h"
+#include "services/SoundBank.h"
 #include "services/NotificationController.h"
 #include "services/VibrationController.h"
 #include "services/online/CrossPromotionController.h"
@@ -41,6 +44,34 @@ T* AddController(Runtime& runtime, GameObject& hub, const char* name) {
   return &runtime.CreateObject(name, &hub)->AddComponent<T>();
 }
 
+// The game's clips go onto the audio device, and the controller gets their ids and its three
+// sources, which live on its own object.
+void SetUpAudio(Runtime& runtime, AudioController& audio) {
+  if (IAudioDevice* device = runtime.Find<IAudioDevice>()) SoundBank::Register(*device);
+  audio.AudioPing1 = SoundBank::Ping1;
+  audio.AudioPing2 = SoundBank::Ping2;
+  audio.AudioPing3 = SoundBank::Ping3;
+  audio.AudioPing4 = SoundBank::Ping4;
+  audio.AudioSpawn = SoundBank::Spawn;
+  audio.AudioFirework = SoundBank::Firework;
+  audio.AudioExplosion1 = SoundBank::Explosion1;
+  audio.AudioExplosion2 = SoundBank::Explosion2;
+  audio.AudioFail = SoundBank::Fail;
+  audio.AudioWin = SoundBank::Win;
+  audio.AudioRank = SoundBank::Rank;
+  audio.AudioOpen = SoundBank::Open;
+  audio.AudioCoinUp = SoundBank::CoinUp;
+  audio.AudioCoinDown = SoundBank::CoinDown;
+  audio.AudioMusic = SoundBank::Music;
+  audio.AudioCountdown = SoundBank::Countdown;
+  auto source = [&](const char* name) {
+    return &runtime.CreateObject(name, &audio.gameObject())->AddComponent<AudioSource>();
+  };
+  audio.UIAudioSource = source("UIAudioSource");
+  audio.BallAudioSource = source("BallAudioSource");
+  audio.MusicAudioSource = source("MusicAudioSource");
+}
+
 void BuildHub(Runtime& runtime) {
   GameObject* hub = runtime.CreateObject("ControllerManager");
   auto& manager = hub->AddComponent<ControllerManager>();
@@ -51,6 +82,7 @@ void BuildHub(Runtime& runtime) {
   manager.ConfigController = AddController<ConfigController>(runtime, *hub, "ConfigController");
   manager.SceneLoadingController = AddController<SceneLoadingController>(runtime, *hub, "SceneLoadingController");
   manager.AudioController = AddController<AudioController>(runtime, *hub, "AudioController");
+  SetUpAudio(runtime, *manager.AudioController);
   manager.SettingsController = AddController<SettingsController>(runtime, *hub, "SettingsController");
   manager.NotificationController = AddController<NotificationController>(runtime, *hub, "NotificationController");
   manager.PopupController = AddController<PopupController>(runtime, *hub, "PopupController");

@@ -27,6 +27,7 @@
 #include "services/AnalyticsController.h"
 #include "services/AudioController.h"
 #include "support/fakes/FakeAnalyticsSink.h"
+#include "support/fakes/FakeAudioDevice.h"
 #include "support/fakes/FakeRemoteSettings.h"
 
 namespace orvane::profiletest {
@@ -103,6 +104,8 @@ class ProfileTestWorld {
     rt.Set<platform::Settings>(std::move(settings));
     _prefs = &rt.Set<platform::PreferenceStore>(std::make_unique<platform::PreferenceStore>(_backend));
     rt.Set<platform::CredentialStore>(std::make_unique<platform::CredentialStore>(_dir.Path()));
+    // The sound switch acts through the device's listener volume.
+    rt.Set<platform::IAudioDevice>(std::make_unique<fakes::FakeAudioDevice>());
     auto analytics = std::make_unique<fakes::FakeAnalyticsSink>();
     _analytics = analytics.get();
     rt.Set<platform::IAnalyticsSink>(std::move(analytics));

@@ -14,6 +14,9 @@ class IAudioDevice {
 
   virtual ~IAudioDevice() = default;
 
+  // False for a device that only keeps state (no output): it needs a clip's length, not its sound.
+  virtual bool PlaysSamples() const { return true; }
+
   // Mono samples in [-1, 1]. Registering an id again replaces the clip.
   virtual bool AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) = 0;
   virtual bool HasClip(const std::string& clipId) const = 0;

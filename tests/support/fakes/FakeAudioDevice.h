@@ -27,6 +27,7 @@ class FakeAudioDevice : public platform::IAudioDevice {
     int StopCount = 0;
   };
 
+  bool PlaysSamples() const override { return false; }
   bool AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) override {
     if (clipId.empty() || sampleRate <= 0) return false;
     _clips[clipId] = static_cast<float>(static_cast<double>(samples.size()) / sampleRate);

@@ -83,8 +83,9 @@ bool FromJson(const Json& entry, LocalNotification& n) {
 
 }  // namespace
 
-FileNotifications::FileNotifications(const std::filesystem::path& dataDir, Log& log)
-    : _file(dataDir / FileName), _log(log), _random(std::random_device{}()) {
+FileNotifications::FileNotifications(const std::filesystem::path& dataDir, Log& log,
+                                     std::unique_ptr<ReminderDelivery> delivery)
+    : _file(dataDir / FileName), _log(log), _delivery(std::move(delivery)), _random(std::random_device{}()) {
   Load();
 }
 
@@ -158,7 +159,8 @@ std::string FileNotifications::Schedule(const LocalNotification& notification) {
 
   std::vector<LocalNotification> previous = _entries;
   auto same = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.Id == entry.Id; });
-  if (same != _entries.end()) {
+  const bool replaces = same != _entries.end();
+  if (replaces) {
     *same = entry;
   } else {
     _entries.push_back(entry);
@@ -166,6 +168,10 @@ std::string FileNotifications::Schedule(const LocalNotification& notification) {
   if (!Save()) {
     _entries = std::move(previous);
     return {};
+  }
+  if (_delivery) {
+    if (replaces) _delivery->Disarm(entry.Id);
+    _delivery->Arm(entry);
   }
   return entry.Id;
 }
@@ -179,6 +185,7 @@ bool FileNotifications::Cancel(std::string_view id) {
     _entries.insert(position, std::move(removed));
     return false;
   }
+  if (_delivery) _delivery->Disarm(removed.Id);
   return true;
 }
 

@@ -13,6 +13,7 @@ namespace orvane::platform::desktop {
 // playback clock.
 class SilentAudioDevice : public IAudioDevice {
  public:
+  bool PlaysSamples() const override { return false; }
   bool AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) override;
   bool HasClip(const std::string& clipId) const override;
   float ClipLength(const std::string& clipId) const override;
