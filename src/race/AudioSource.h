@@ -37,6 +37,9 @@ class AudioSource : public platform::Component {
   static void PlayClipAtPoint(platform::Runtime& runtime, const std::string& clipId, const platform::Vector3& position,
                               float volume = 1.0f);
 
+  // The audio device's source this drives (-1 without a device).
+  int deviceSource() const { return _deviceSource; }
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
