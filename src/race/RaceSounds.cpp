@@ -1,6 +1,7 @@
 #include "race/RaceSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -23,14 +24,25 @@ void RenderEngine(Buffer& b) {
   const double wander = 0.03;
   const double loop = EngineLoopSeconds;
   const int n = b.Size();
+  std::array<double, 16> Weights{};
+  for (int h = 1; h <= 16; ++h) {
+    Weights[static_cast<std::size_t>(h - 1)] = (h % 2 == 0 ? 1.6 : 1.0) / h * std::exp(-h / 9.0);
+  }
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / SampleRate;
     const double phase =
         2.0 * Pi * f0 * t - f0 * wander * loop / 2.0 * std::cos(2.0 * Pi * 2.0 * t / loop);
+    // sin(h x phase) from powers of one phasor: one sin and cos per sample, not sixteen.
+    const double c = std::cos(phase);
+    const double s = std::sin(phase);
+    double re = c;
+    double im = s;
     double v = 0.0;
     for (int h = 1; h <= 16; ++h) {
-      const double weight = (h % 2 == 0 ? 1.6 : 1.0) / h * std::exp(-h / 9.0);
-      v += weight * std::sin(phase * h);
+      v += Weights[static_cast<std::size_t>(h - 1)] * im;
+      const double next = re * c - im * s;
+      im = re * s + im * c;
+      re = next;
     }
     const double throb = 0.85 + 0.15 * std::sin(phase / 2.0);
     b[i] += static_cast<float>(0.5 * v * throb);

@@ -96,6 +96,9 @@ void Buffer::Bell(double start, double hz, double gain, double length, const std
     double re = 1.0;
     double im = 0.0;
     double level = 1.0;
+    const int n = Size();
+    if (n == 0 || (!wrap && first >= n)) return;
+    int index = wrap ? ((first % n) + n) % n : first;
     for (int i = 0; i < count; ++i) {
       const double t = static_cast<double>(i) / SampleRate;
       double shape = 1.0;
@@ -107,7 +110,14 @@ void Buffer::Bell(double start, double hz, double gain, double length, const std
       }
       const double untilEnd = length - t;
       if (untilEnd < release) shape *= 0.5 - 0.5 * std::cos(Pi * untilEnd / release);
-      Add(first + i, static_cast<float>(gain * p.amplitude * shape * level * im), wrap);
+      const float v = static_cast<float>(gain * p.amplitude * shape * level * im);
+      if (wrap) {
+        if (index >= n) index -= n;
+        _data[static_cast<std::size_t>(index)] += v;
+      } else if (index >= 0 && index < n) {
+        _data[static_cast<std::size_t>(index)] += v;
+      }
+      ++index;
       const double nre = re * c - im * s;
       im = re * s + im * c;
       re = nre;
@@ -169,6 +179,18 @@ void Buffer::Finish(float peak, bool loop) {
     }
     _data.front() = 0.0f;
     _data.back() = 0.0f;
+    // The fades leave a little offset; take it out under a window so the ends stay at 0.
+    const double n = static_cast<double>(_data.size() - 1);
+    double sum = 0.0;
+    double weights = 0.0;
+    for (std::size_t i = 0; i < _data.size(); ++i) {
+      sum += _data[i];
+      weights += 0.5 - 0.5 * std::cos(2.0 * Pi * static_cast<double>(i) / n);
+    }
+    const double k = weights > 0.0 ? sum / weights : 0.0;
+    for (std::size_t i = 0; i < _data.size(); ++i) {
+      _data[i] -= static_cast<float>(k * (0.5 - 0.5 * std::cos(2.0 * Pi * static_cast<double>(i) / n)));
+    }
   }
   float top = 0.0f;
   for (float v : _data) top = std::max(top, std::fabs(v));
