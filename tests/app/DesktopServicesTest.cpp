@@ -14,6 +14,8 @@
 #include "platform/device/INotifications.h"
 #include "platform/device/IRemoteSettings.h"
 #include "platform/device/IUrlOpener.h"
+#include "platform/device/desktop/MixerAudioDevice.h"
+#include "platform/device/desktop/SilentAudioDevice.h"
 #include "platform/io/CredentialStore.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
@@ -36,6 +38,8 @@ class DesktopServicesTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("ORVANE_STOREURL");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -95,6 +99,73 @@ TEST_F(DesktopServicesTest, MissingSettingsFileStillStarts) {
   services.Install();
   ASSERT_NE(runtime.Find<Settings>(), nullptr);
   EXPECT_EQ(runtime.Find<Settings>()->GetString("FacebookUserName", "none"), "none");
+}
+
+// Lines the runtime logged while services were installed.
+std::vector<std::string> InstallAndCollect(Runtime& runtime, DesktopServices& services) {
+  std::vector<std::string> lines;
+  runtime.log().SetTap([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  services.Install();
+  runtime.log().SetTap(nullptr);
+  return lines;
+}
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const auto& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST_F(DesktopServicesTest, HeadlessRunsPlaySilentlyUnlessPointedAtAnAudioDriverAndSaySoOnce) {
+  const fs::path data = root / "data";
+  ASSERT_EQ(DesktopServices::PrepareDataDir(data), "");
+  struct Case {
+    const char* name;
+    const char* driver;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"no driver named", nullptr, false},
+      {"a driver that is not there", "no-such-driver", false},
+      {"the disk driver", "disk", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.driver != nullptr) {
+      setenv("SDL_AUDIODRIVER", c.driver, 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+    setenv("SDL_DISKAUDIOFILE", (root / "out.raw").c_str(), 1);
+    Runtime runtime(RuntimeOptions{root / "assets", data});
+    DesktopServices services(runtime, {root / "assets", data}, /*headless=*/true);
+    const auto lines = InstallAndCollect(runtime, services);
+    IAudioDevice* audio = runtime.Find<IAudioDevice>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(dynamic_cast<desktop::MixerAudioDevice*>(audio) != nullptr, c.plays);
+    EXPECT_EQ(dynamic_cast<desktop::SilentAudioDevice*>(audio) != nullptr, !c.plays);
+    EXPECT_EQ(CountContaining(lines, "plays silently"), c.plays ? 0 : 1);
+    // Headless reminders are never handed to the desktop, and that is said once too.
+    EXPECT_EQ(CountContaining(lines, "reminders are not delivered"), 1);
+  }
+}
+
+TEST_F(DesktopServicesTest, HeadlessSoundIntoTheDiskDriverFollowsTheGameClock) {
+  const fs::path data = root / "data";
+  const fs::path out = root / "out.raw";
+  ASSERT_EQ(DesktopServices::PrepareDataDir(data), "");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    Runtime runtime(RuntimeOptions{root / "assets", data});
+    DesktopServices services(runtime, {root / "assets", data}, /*headless=*/true);
+    services.Install();
+    for (int frame = 0; frame < 120; ++frame) services.Poll(1.0 / 60.0);  // two seconds of game
+  }
+  // Whatever the run's speed, the file holds the two seconds (give or take the last buffer).
+  const double seconds = static_cast<double>(fs::file_size(out)) / (44100.0 * 2 * 2);
+  EXPECT_GE(seconds, 2.0 - 1024.0 / 44100);
+  EXPECT_LE(seconds, 2.0 + 2 * 1024.0 / 44100);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,8 +51,13 @@ MixerAudioDevice::MixerAudioDevice(int rate, int channels, Pacing pacing, std::s
 
 MixerAudioDevice::~MixerAudioDevice() {
   {
+    std::unique_lock<std::mutex> lock(_mutex);
+    // What the game has played is written out before the device goes, the last part padded out
+    // to a whole buffer.
+    _draining = true;
+    _queued.notify_all();
+    if (_pacing == Pacing::GameClock) _queued.wait_for(lock, std::chrono::seconds(5), [&] { return _queue.empty(); });
     // A fill waiting for the game clock must return before SDL_mixer can take its lock.
-    std::lock_guard<std::mutex> lock(_mutex);
     _closing = true;
   }
   _queued.notify_all();
@@ -67,15 +73,16 @@ void MixerAudioDevice::Fill(void* self, unsigned char* stream, int length) {
 void MixerAudioDevice::Advance(double seconds) {
   if (_pacing != Pacing::GameClock || !(seconds > 0.0)) return;
   {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock(_mutex);
+    // A run far ahead of the driver waits for it rather than losing sound.
+    const auto limit = static_cast<std::size_t>(MaxQueuedSeconds * _mixer.OutputRate()) * 2;
+    _queued.wait_for(lock, std::chrono::seconds(1), [&] { return _queue.size() < limit; });
     _owedFrames += seconds * _mixer.OutputRate();
     const int frames = static_cast<int>(_owedFrames);
     _owedFrames -= frames;
     std::vector<float> mixed(static_cast<std::size_t>(frames) * 2, 0.0f);
     _mixer.Render(mixed.data(), frames);
     _queue.insert(_queue.end(), mixed.begin(), mixed.end());
-    const auto limit = static_cast<std::size_t>(MaxQueuedSeconds * _mixer.OutputRate()) * 2;
-    if (_queue.size() > limit) _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(_queue.size() - limit));
   }
   _queued.notify_all();
 }
@@ -87,10 +94,11 @@ void MixerAudioDevice::Fill(unsigned char* stream, int length) {
   _frames.assign(wanted, 0.0f);
   if (_pacing == Pacing::GameClock) {
     // The driver writes as fast as it is fed: wait for the game to have played this much.
-    _queued.wait(lock, [&] { return _closing || _queue.size() >= wanted; });
+    _queued.wait(lock, [&] { return _closing || _draining || _queue.size() >= wanted; });
     const std::size_t taken = std::min(wanted, _queue.size());
     std::copy(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(taken), _frames.begin());
     _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(taken));
+    _queued.notify_all();
   } else {
     _mixer.Render(_frames.data(), frames);
   }

@@ -23,7 +23,7 @@ class MixerAudioDevice : public IAudioDevice {
  public:
   static constexpr int RequestedRate = 44100;
   static constexpr int BufferFrames = 1024;
-  // Mixed-ahead sound kept at most when paced by the game clock.
+  // Mixed-ahead sound when paced by the game clock beyond which the game waits for the driver.
   static constexpr double MaxQueuedSeconds = 10.0;
 
   enum class Pacing { RealTime, GameClock };
@@ -78,6 +78,7 @@ class MixerAudioDevice : public IAudioDevice {
   std::vector<float> _frames;
   std::deque<float> _queue;  // game-clock pacing: mixed stereo frames not yet handed out
   double _owedFrames = 0.0;
+  bool _draining = false;
   bool _closing = false;
 };
 
