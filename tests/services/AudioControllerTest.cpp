@@ -6,7 +6,10 @@
 
 #include "boot/ControllerManager.h"
 #include "profile/SettingsController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
 #include "race/AudioSource.h"
+#include "race/EndGameMultiplier.h"
 #include "services/AudioController.h"
 #include "services/SoundBank.h"
 #include "support/Harness.h"
@@ -186,6 +189,19 @@ TEST(AudioController, PingPlaysOnlyTheFourPingsOnTheBallSource) {
     EXPECT_TRUE(pings.count(clip)) << clip;
     EXPECT_GT(count, 60) << clip;  // about 100 each
   }
+}
+
+TEST(AudioController, TheCarBreakingTheFinishGlassPlaysTheWinSound) {
+  AudioWorld w;
+  auto* glass = w.h.runtime().FindObjectOfType<EndGameMultiplier>();
+  ASSERT_NE(glass, nullptr) << "the first level has a glass wall";
+  auto* collider = glass->gameObject().GetComponent<platform::Collider2D>();
+  ASSERT_NE(collider, nullptr);
+  glass->OnTriggerEnter2D(*collider);
+  glass->OnTriggerEnter2D(*collider);  // once only
+  ASSERT_EQ(w.Shots().size(), 1u);
+  EXPECT_EQ(w.Shots()[0].Clip, w.audio->AudioWin);
+  EXPECT_EQ(w.Shots()[0].Source, w.Id(w.audio->UIAudioSource));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "platform/core/GameObject.h"
 #include "profile/SettingsController.h"
 #include "race/Gold.h"
+#include "scenes/MainMenuBuilder.h"
 #include "services/VibrationController.h"
 #include "support/Harness.h"
+#include "support/fakes/FakeAudioDevice.h"
 #include "support/fakes/FakeHaptics.h"
 
 namespace orvane {
@@ -86,6 +88,23 @@ TEST(VibrationController, SetsUpTheHapticEngineWhenCreatedAndReleasesItWhenDeact
   w.vibration->gameObject().SetActive(false);
   EXPECT_EQ(w.h.Haptics().ReleaseCount(), 1);
   EXPECT_FALSE(w.h.Haptics().IsInitialized());
+}
+
+TEST(VibrationController, TheMenuTogglesReallySilenceSoundAndHaptics) {
+  VibrationWorld w;
+  w.h.Seconds(2.0);  // the scene fade lets taps through
+  ASSERT_TRUE(w.h.Click(MainMenuBuilder::SoundButtonPath));
+  EXPECT_FLOAT_EQ(w.h.Audio().GetListenerVolume(), 0.0f);
+  ASSERT_TRUE(w.h.Click(MainMenuBuilder::SoundButtonPath));
+  EXPECT_FLOAT_EQ(w.h.Audio().GetListenerVolume(), 1.0f);
+
+  ASSERT_TRUE(w.h.Click(MainMenuBuilder::VibrationButtonPath));
+  w.h.Haptics().ClearCalls();
+  Gold::OnGoldPicked.Raise();
+  EXPECT_TRUE(w.h.Haptics().Calls().empty());
+  ASSERT_TRUE(w.h.Click(MainMenuBuilder::VibrationButtonPath));
+  Gold::OnGoldPicked.Raise();
+  EXPECT_EQ(w.h.Haptics().Calls(), std::vector<std::string>{"Vibrate(20,80)"});
 }
 
 }  // namespace
