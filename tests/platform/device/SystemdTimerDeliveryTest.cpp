@@ -78,6 +78,11 @@ TEST(SystemdTimerDelivery, FileNotificationsArmOnScheduleAndDisarmOnCancelOrRepl
   ASSERT_EQ(commands.size(), 4u);
   EXPECT_EQ(commands[3], SystemdTimerDelivery::DisarmCommand(id));
 
+  // An id the file no longer knows may still have a timer on the desktop.
+  EXPECT_FALSE(notifications.Cancel("lost"));
+  ASSERT_EQ(commands.size(), 5u);
+  EXPECT_EQ(commands[4], SystemdTimerDelivery::DisarmCommand("lost"));
+
   // A refusing desktop is reported; the reminder stays in the schedule.
   status = 1;
   n.Id.clear();

@@ -178,7 +178,11 @@ std::string FileNotifications::Schedule(const LocalNotification& notification) {
 
 bool FileNotifications::Cancel(std::string_view id) {
   auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.Id == id; });
-  if (it == _entries.end()) return false;
+  if (it == _entries.end()) {
+    // The file may have lost it (deleted, unreadable) while the desktop still holds its timer.
+    if (_delivery && !id.empty()) _delivery->Disarm(std::string(id));
+    return false;
+  }
   LocalNotification removed = *it;
   auto position = _entries.erase(it);
   if (!Save()) {
