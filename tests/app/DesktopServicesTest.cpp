@@ -162,10 +162,11 @@ TEST_F(DesktopServicesTest, HeadlessSoundIntoTheDiskDriverFollowsTheGameClock) {
     services.Install();
     for (int frame = 0; frame < 120; ++frame) services.Poll(1.0 / 60.0);  // two seconds of game
   }
-  // Whatever the run's speed, the file holds the two seconds (give or take the last buffer).
+  // However fast the run went, the file holds its two seconds (and a few buffers of silence from
+  // opening and closing the device).
   const double seconds = static_cast<double>(fs::file_size(out)) / (44100.0 * 2 * 2);
   EXPECT_GE(seconds, 2.0 - 1024.0 / 44100);
-  EXPECT_LE(seconds, 2.0 + 2 * 1024.0 / 44100);
+  EXPECT_LE(seconds, 2.25);
 }
 
 }  // namespace

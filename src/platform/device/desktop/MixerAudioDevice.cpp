@@ -95,6 +95,9 @@ void MixerAudioDevice::Fill(unsigned char* stream, int length) {
   if (_pacing == Pacing::GameClock) {
     // The driver writes as fast as it is fed: wait for the game to have played this much.
     _queued.wait(lock, [&] { return _closing || _draining || _queue.size() >= wanted; });
+    // At the end nothing more is coming; a pause keeps the driver from racing through silence
+    // until the device is closed.
+    if (_queue.empty()) _queued.wait_for(lock, std::chrono::milliseconds(10));
     const std::size_t taken = std::min(wanted, _queue.size());
     std::copy(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(taken), _frames.begin());
     _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(taken));
