@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/device/IAudioDevice.h"
-#include "platform/device/desktop/Synth.h"
+#include "platform/audio/Synth.h"
 
 namespace orvane {
 
-using namespace platform::desktop::synth;
+using namespace platform::synth;
 
 namespace {
 
@@ -95,9 +95,9 @@ void RenderCheckpoint(Buffer& b) {
 
 }  // namespace
 
-const platform::desktop::synth::Bank& RaceSounds::Clips() {
+const platform::synth::Bank& RaceSounds::Clips() {
   // The engine runs under everything for the whole race, so it peaks lowest.
-  static const platform::desktop::synth::Bank bank({
+  static const platform::synth::Bank bank({
       {Engine, EngineLoopSeconds, true, 0.24f, RenderEngine},
       {SpeedUp, 0.9, false, 0.75f, RenderSpeedUp},
       {Explode, 1.5, false, 0.9f, RenderExplode},

@@ -4,7 +4,7 @@ namespace orvane {
 
 namespace platform {
 class IAudioDevice;
-namespace desktop::synth {
+namespace synth {
 class Bank;
 }
 }  // namespace platform
@@ -18,7 +18,7 @@ class RaceSounds {
   static constexpr const char* Explode = "CarExplode";
   static constexpr const char* Checkpoint = "FinishCheckpoint";
 
-  static const platform::desktop::synth::Bank& Clips();
+  static const platform::synth::Bank& Clips();
   // Adds whichever of the clips the device does not have yet.
   static void EnsureClips(platform::IAudioDevice& device);
 };

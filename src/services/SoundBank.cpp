@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/device/IAudioDevice.h"
-#include "platform/device/desktop/Synth.h"
+#include "platform/audio/Synth.h"
 
 namespace orvane {
 
-using namespace platform::desktop::synth;
+using namespace platform::synth;
 
 namespace {
 
@@ -262,10 +262,10 @@ void Music(Buffer& b) {
   }
 }
 
-platform::desktop::synth::Bank MakeBank() {
+platform::synth::Bank MakeBank() {
   // Effects peak near full scale; quick interface sounds sit lower, and the music lower still
   // (its source also plays it at 0.4), so it stays under everything else.
-  return platform::desktop::synth::Bank({
+  return platform::synth::Bank({
       {SoundBank::Ping1, 0.5, false, 0.7f, Ping1},
       {SoundBank::Ping2, 0.5, false, 0.7f, Ping2},
       {SoundBank::Ping3, 0.5, false, 0.7f, Ping3},
@@ -287,8 +287,8 @@ platform::desktop::synth::Bank MakeBank() {
 
 }  // namespace
 
-const platform::desktop::synth::Bank& SoundBank::Clips() {
-  static const platform::desktop::synth::Bank bank = MakeBank();
+const platform::synth::Bank& SoundBank::Clips() {
+  static const platform::synth::Bank bank = MakeBank();
   return bank;
 }
 

@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace platform {
 class IAudioDevice;
-namespace desktop::synth {
+namespace synth {
 class Bank;
 }
 }  // namespace platform
@@ -33,7 +33,7 @@ class SoundBank {
   static constexpr const char* Music = "Music";
   static constexpr const char* Countdown = "CountdownTick";
 
-  static const platform::desktop::synth::Bank& Clips();
+  static const platform::synth::Bank& Clips();
   static void Register(platform::IAudioDevice& device);
 };
 

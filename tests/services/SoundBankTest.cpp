@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/desktop/Synth.h"
+#include "platform/audio/Synth.h"
 #include "race/RaceSounds.h"
 #include "services/AudioController.h"
 
 namespace orvane {
 namespace {
 
-using platform::desktop::synth::Bank;
-using platform::desktop::synth::Recipe;
-using platform::desktop::synth::SampleRate;
+using platform::synth::Bank;
+using platform::synth::Recipe;
+using platform::synth::SampleRate;
 
 struct Measure {
   double peak = 0, rms = 0, mean = 0, meanStep = 0;
@@ -45,7 +45,7 @@ TEST(SoundBank, EveryClipHasItsLengthAndPeakNoOffsetAndSilentEdgesOrASeamlessLoo
   for (const auto& [bank, recipe] : AllClips()) {
     SCOPED_TRACE(recipe.id);
     const std::vector<float>& v = bank->Samples(recipe.id);
-    ASSERT_EQ(v.size(), static_cast<std::size_t>(platform::desktop::synth::Samples(recipe.seconds)));
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(platform::synth::Samples(recipe.seconds)));
     const Measure m(v);
     EXPECT_NEAR(m.peak, recipe.peak, 1e-3);
     EXPECT_LT(std::fabs(m.mean), 1e-4) << "DC offset";
@@ -68,7 +68,7 @@ TEST(SoundBank, EveryClipHasItsLengthAndPeakNoOffsetAndSilentEdgesOrASeamlessLoo
 TEST(SoundBank, ClipsAreTheSameOnEveryRun) {
   for (const auto& [bank, recipe] : AllClips()) {
     SCOPED_TRACE(recipe.id);
-    EXPECT_EQ(platform::desktop::synth::Render(recipe), bank->Samples(recipe.id));
+    EXPECT_EQ(platform::synth::Render(recipe), bank->Samples(recipe.id));
   }
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/device/desktop/Synth.h"
+#include "platform/audio/Synth.h"
 #include "race/RaceSounds.h"
 #include "services/SoundBank.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     for (const auto& recipe : bank->Recipes()) {
       const std::filesystem::path file = dir / (std::string(recipe.id) + ".wav");
       const std::string error =
-          platform::desktop::synth::WriteWav(file, bank->Samples(recipe.id), platform::desktop::synth::SampleRate);
+          platform::synth::WriteWav(file, bank->Samples(recipe.id), platform::synth::SampleRate);
       if (!error.empty()) {
         std::fprintf(stderr, "orvane-sounds: %s\n", error.c_str());
         ++failures;

@@ -1,4 +1,4 @@
-#include "platform/device/desktop/Synth.h"
+#include "platform/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/device/IAudioDevice.h"
 
-namespace orvane::platform::desktop::synth {
+namespace orvane::platform::synth {
 
 std::uint32_t Rng::NextU32() {
   _state ^= _state << 13;
@@ -260,4 +260,4 @@ void Bank::Register(IAudioDevice& device) const {
   }
 }
 
-}  // namespace orvane::platform::desktop::synth
+}  // namespace orvane::platform::synth

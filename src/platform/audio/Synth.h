@@ -8,10 +8,8 @@
 #include <vector>
 
 namespace orvane::platform {
-class IAudioDevice;
-}
 
-namespace orvane::platform::desktop {
+class IAudioDevice;
 
 // Building blocks for the game's procedural sounds: seeded noise, shaped envelopes, filters and a
 // mono buffer that notes are mixed into. Everything is deterministic for a given seed.
@@ -140,4 +138,4 @@ class Bank {
 
 }  // namespace synth
 
-}  // namespace orvane::platform::desktop
+}  // namespace orvane::platform
