@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "boot/ControllerManager.h"
 #include "profile/SettingsController.h"
 #include "platform/core/GameObject.h"
@@ -189,6 +190,26 @@ TEST(AudioController, PingPlaysOnlyTheFourPingsOnTheBallSource) {
     EXPECT_TRUE(pings.count(clip)) << clip;
     EXPECT_GT(count, 60) << clip;  // about 100 each
   }
+}
+
+TEST(AudioController, ARaceEndFadesTheMusicOutAndTheMenuStartsItAgain) {
+  AudioWorld w;
+  const int plays = w.Music().PlayCount;
+  platform::GameObject* object = w.h.runtime().CreateObject("AutoplayBot");
+  w.h.runtime().DontDestroyOnLoad(object);
+  auto& bot = object->AddComponent<app::AutoplayBot>();
+  bot.Configure(1, [](const std::string&) {});
+  bool fadedOut = false;
+  for (int frame = 0; frame < 120 * 60 && !bot.Done(); ++frame) {
+    bot.BeforeFrame();
+    w.h.Frames(1);
+    fadedOut = fadedOut || (w.Music().Playing && w.Music().Volume == 0.0f);
+  }
+  ASSERT_TRUE(bot.Done());
+  EXPECT_TRUE(fadedOut);
+  w.h.Frames(2);
+  EXPECT_EQ(w.Music().PlayCount, plays + 1);
+  EXPECT_FLOAT_EQ(w.Music().Volume, AudioController::MusicVolume);
 }
 
 TEST(AudioController, TheCarBreakingTheFinishGlassPlaysTheWinSound) {
