@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include "boot/ControllerManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Input.h"
@@ -26,6 +28,13 @@ namespace {
 // A race that shows no progress for this long is given up (the bot is not a player).
 constexpr double StallSeconds = 150.0;
 constexpr double MenuSeconds = 1.0;
+
+// Seconds with two decimals, as a stopwatch shows them.
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
 }  // namespace
 
 const AutoplayBot::Presses& AutoplayBot::ProofFor(int level) {
@@ -56,7 +65,11 @@ void AutoplayBot::FixedUpdate() {
     _step = 0;
     _down = false;
     _raceLevel = flow->CurrentLevel() ? flow->CurrentLevel()->Id : 0;
+    _raceSteps = -1;
   }
+  // The race proper ends at the finish or the crash, when the flow stops taking taps; the end
+  // page that follows is not part of its time.
+  if (_raceSteps < 0 && !flow->IsTapToPlayClicked()) _raceSteps = _step;
   const Presses& presses = ProofFor(_raceLevel);
   bool want = presses.empty();
   for (const auto& [down, up] : presses) {
@@ -131,9 +144,10 @@ void AutoplayBot::BeforeFrame() {
     ++_racesDone;
     const bool won = user.GetLevel() > _levelBefore;
     if (_say) {
+      const double raceSeconds = (_raceSteps >= 0 ? _raceSteps : _step) * runtime().time().fixedDeltaTimeAsDouble();
       _say(Format::Concat("race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ",
-                          Format::FormatFloat(static_cast<float>(now - _raceStart)), " s; gold ", user.GetGold(),
-                          ", level now ", user.GetLevel()));
+                          Seconds(raceSeconds), " s (", Seconds(now - _raceStart), " s with the end page); gold ",
+                          user.GetGold(), ", level now ", user.GetLevel()));
     }
     _lastProgress = now;
   }
@@ -162,9 +176,11 @@ void AutoplayBot::BeforeFrame() {
 
 std::string AutoplayBot::Summary() const {
   auto* hub = ControllerManager::Instance;
-  if (!hub || !hub->UserController) return Format::Concat("autoplay: ", _racesDone, " races");
-  return Format::Concat("autoplay: ", _racesDone, " races; level ", hub->UserController->GetLevel(), ", gold ",
-                        hub->UserController->GetGold());
+  const std::string races =
+      Format::Concat("autoplay: ", _racesDone, _racesDone < _racesWanted ? Format::Concat(" of ", _racesWanted) : "",
+                     _racesWanted == 1 && _racesDone <= 1 ? " race" : " races", _stalled ? " (stopped: no progress)" : "");
+  if (!hub || !hub->UserController) return races;
+  return Format::Concat(races, "; level ", hub->UserController->GetLevel(), ", gold ", hub->UserController->GetGold());
 }
 
 }  // namespace orvane::app

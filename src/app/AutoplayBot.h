@@ -48,6 +48,8 @@ class AutoplayBot : public platform::Component {
   bool _racing = false;
   bool _wasStarted = false;
   int _step = 0;
+  // Physics steps from the start to the finish or crash of the race; -1 while it runs.
+  int _raceSteps = -1;
   bool _down = false;
   int _raceLevel = 0;
   int _levelBefore = 0;

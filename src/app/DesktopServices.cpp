@@ -1,6 +1,11 @@
 #include "app/DesktopServices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/RefusingUrlOpener.h"
@@ -30,11 +35,29 @@ constexpr double ConnectivityPollSeconds = 3.0;
 }  // namespace
 
 std::string DesktopServices::PrepareDataDir(const fs::path& dataDir) {
+  const std::string hint = "; choose another with --data-dir DIR";
   std::error_code ec;
-  if (fs::is_directory(dataDir, ec)) return {};
-  if (fs::exists(dataDir, ec)) return "data folder " + dataDir.string() + " exists but is not a folder";
-  fs::create_directories(dataDir, ec);
-  if (ec) return "cannot create data folder " + dataDir.string() + ": " + ec.message();
+  if (!fs::is_directory(dataDir, ec)) {
+    if (fs::exists(dataDir, ec)) return "data folder " + dataDir.string() + " exists but is not a folder" + hint;
+    fs::create_directories(dataDir, ec);
+    if (ec) return "cannot create data folder " + dataDir.string() + ": " + ec.message() + hint;
+  }
+  // The record is only saved at quit, so a folder that takes no files must be refused now, not
+  // found out after a whole session of progress. Writing a file is the only sure test (root and
+  // read-only mounts make permission bits lie).
+  const fs::path probe = dataDir / (".write-test-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return "data folder " + dataDir.string() + " is not writable: " + std::generic_category().message(errno) + hint;
+  }
+  const bool written = ::write(fd, "x", 1) == 1;
+  const int writeError = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) {
+    return "data folder " + dataDir.string() + " is not writable: " + std::generic_category().message(writeError) +
+           hint;
+  }
   return {};
 }
 

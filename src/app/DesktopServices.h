@@ -25,7 +25,8 @@ class DesktopServices {
     std::filesystem::path dataDir;
   };
 
-  // Creates the data folder (and its parents) when missing. Empty on success, else why not.
+  // Creates the data folder (and its parents) when missing and checks that it takes files.
+  // Empty on success, else why not.
   static std::string PrepareDataDir(const std::filesystem::path& dataDir);
   static std::filesystem::path SettingsFile(const std::filesystem::path& assetsDir);
 

@@ -90,6 +90,29 @@ TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
   }
 }
 
+// Every headless run says how it will end; the open-ended one says that only Ctrl-C ends it.
+TEST(OptionsParserTest, AHeadlessRunSaysHowItEnds) {
+  struct Case {
+    std::optional<int> autoplay;
+    std::optional<long long> frames;
+    std::string says;
+  };
+  const Case cases[] = {
+      {1, {}, "the bot plays 1 level, then the game quits"},
+      {3, 600, "the bot plays 3 levels, for at most 600 frames, then the game quits"},
+      {{}, 1, "the game runs 1 frame of 1/60 s, then quits"},
+      {{}, {}, "until it is stopped (Ctrl-C)"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = c.autoplay;
+    o.frames = c.frames;
+    EXPECT_NE(OptionsParser::DescribeHeadlessRun(o).find(c.says), std::string::npos)
+        << OptionsParser::DescribeHeadlessRun(o);
+  }
+}
+
 TEST(OptionsParserTest, DataDirFollowsTheEnvironment) {
   using Env = OptionsParser::Environment;
   struct Case {
