@@ -194,7 +194,11 @@ RaceResult RaceSession::Race(const Controller& controller) {
   int slowSteps = 0;
   std::vector<int> events;
   result.MaxX = car.GetRigidbody()->position().x;
+  // The last step that began before the finish or the crash: a long frame runs a step or two
+  // past it, which must not count.
+  int lastLiveStep = -1;
   _feeder->OnStep = [&](int step) {
+    if (!car.IsFinished() && !car.IsExploded()) lastLiveStep = step;
     Rigidbody2D& body = *car.GetRigidbody();
     CarState state;
     state.Step = step;
@@ -265,6 +269,10 @@ RaceResult RaceSession::Race(const Controller& controller) {
   _feeder->OnStep = nullptr;
 
   result.Steps = _feeder->Step();
+  if (result.Outcome == RaceOutcome::Finished || result.Outcome == RaceOutcome::Exploded) {
+    result.Steps = lastLiveStep + 1;
+    if (result.States.size() > static_cast<std::size_t>(result.Steps)) result.States.resize(result.Steps);
+  }
   result.EndX = car.GetRigidbody()->position().x;
   result.Coins = coins;
   result.Keys = keys;
