@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -18,6 +19,7 @@ namespace orvane::platform {
 namespace {
 
 struct ScaleCase {
+  const char* name;
   Vector2 reference;
   Vector2 screen;
   ScreenMatchMode mode;
@@ -47,14 +49,20 @@ TEST_P(CanvasScale, FollowsTheScreenAgainstTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CanvasScale,
-    ::testing::Values(ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.33333f},
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.0f},
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.15470f},
-                      ScaleCase{{1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.10397f},
-                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
-                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
+    ::testing::Values(ScaleCase{"wideMatchWidth", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f,
+                                1.33333f},
+                      ScaleCase{"wideMatchHeight", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight,
+                                1.0f, 1.0f},
+                      ScaleCase{"wideMatchHalfway", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight,
+                                0.5f, 1.15470f},
+                      ScaleCase{"tallMatchHalfway", {1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight,
+                                0.5f, 1.10397f},
+                      ScaleCase{"expand", {800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
+                      ScaleCase{"shrink", {800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
                       // Out-of-range match values are clamped.
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}));
+                      ScaleCase{"matchClamped", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f,
+                                1.0f}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(Canvas, RootMapsUiUnitsOntoScreenPixels) {
   Runtime runtime;
@@ -170,6 +178,7 @@ TEST(CanvasGroup, AlphaIsClampedAndADisabledGroupCountsForNothing) {
 }
 
 struct FillCase {
+  const char* name;
   float set;
   float stored;
 };
@@ -184,9 +193,11 @@ TEST_P(FillClamp, KeepsTheAmountWithinZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, FillClamp,
-                         ::testing::Values(FillCase{-0.5f, 0.0f}, FillCase{0.0f, 0.0f}, FillCase{0.3f, 0.3f},
-                                           FillCase{1.0f, 1.0f}, FillCase{1.5f, 1.0f},
-                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+                         ::testing::Values(FillCase{"negative", -0.5f, 0.0f}, FillCase{"zero", 0.0f, 0.0f},
+                                           FillCase{"between", 0.3f, 0.3f}, FillCase{"one", 1.0f, 1.0f},
+                                           FillCase{"aboveOne", 1.5f, 1.0f},
+                                           FillCase{"notANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 class FilledImage : public ::testing::Test {
  protected:
