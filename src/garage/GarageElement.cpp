@@ -6,9 +6,11 @@
 #include "garage/GarageController.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
 #include "profile/UserController.h"
 #include "services/AudioController.h"
+#include "ui/menus/TopBarUI.h"
 
 namespace orvane {
 
@@ -103,6 +105,7 @@ void GarageElement::OnButtonClicked() {
       users->SetCarInventory(inventory);
       users->SetSelectedCarId(CarID);
       users->SetGold(gold - price);
+      if (auto* topBar = runtime().FindObjectOfType<TopBarUI>()) topBar->UpdateGold();
     }
   }
   Refresh();

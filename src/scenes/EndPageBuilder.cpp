@@ -334,6 +334,9 @@ RewardPage& BuildRewardPage(Runtime& runtime, EndGamePage& endPage, GameplayCont
   VideoMark(runtime, claim.gameObject(), {-112, 0});
   claim.onClick.Add(&page, &RewardPage::OnRewardedVideoClicked);
   page.RewardButtonContainer = &claimHolder.transform();
+  page.NoVideoText = &Label(runtime, "NoVideoText", canvas, At({0, -240}, {420, 40}),
+                            "NO VIDEO READY YET - TRY AGAIN IN A MOMENT", 18, MenuArt::Yellow);
+  page.NoVideoText->gameObject().SetActive(false);
 
   GameObject& declineHolder =
       UiFactory::Rect(runtime, "NoThanksButtonContainer", canvas, At({0, -400}, {260, 60})).gameObject();

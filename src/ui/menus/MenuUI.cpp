@@ -19,6 +19,7 @@
 #include "profile/UserController.h"
 #include "ui/menus/GaragePageUI.h"
 #include "ui/menus/MainMenuUI.h"
+#include "ui/menus/TopBarUI.h"
 
 namespace orvane {
 
@@ -117,6 +118,8 @@ void MenuUI::OnTapToPlayClicked() {
 
 void MenuUI::EnableMenu() {
   if (MenuUICanvas != nullptr) MenuUICanvas->SetEnabled(true);
+  // The race and its end page changed the gold while the top bar was out of sight.
+  if (auto* topBar = runtime().FindObjectOfType<TopBarUI>()) topBar->UpdateGold();
   Show(TapToPlayParent, true);
   SlideControls(GarageButtonShownX, GoldShownX, LevelShownX, ToggleShownX, false);
 }

@@ -73,9 +73,13 @@ HouseAdsScreen& HouseAdsScreen::Create(Runtime& runtime, HouseAds& owner) {
 void HouseAdsScreen::Build(Runtime& runtime) {
   GameObject& root = gameObject();
 
-  // Banners sit below the overlay in drawing order.
+  // Banners are a layer of their own: above the game's pages and dialogs but below a full-screen
+  // fade, which must cover everything. The full-screen ad overlay stays on top of all.
   _bannerHolder = &Child(runtime, "Banners", root);
   RectTransform::Of(*_bannerHolder).FillParent();
+  auto& bannerLayer = _bannerHolder->AddComponent<Canvas>();
+  bannerLayer.SetOverrideSorting(true);
+  bannerLayer.SetSortingOrder(BannerSortingOrder);
 
   _overlay = &Child(runtime, "Overlay", root);
   RectTransform::Of(*_overlay).FillParent();
