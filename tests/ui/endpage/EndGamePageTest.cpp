@@ -207,10 +207,14 @@ TEST_F(EndGamePageTest, AFailedLevelOffersASkipThatRaisesTheLevelWhenWatched) {
 TEST_F(EndGamePageTest, TheSkipCountdownRunsOutAndAnUnwatchedSkipReplaysTheLevel) {
   HoldVideos();
   Open(false, 4, 300);
+  EXPECT_FALSE(Shown(Page().RetryHint)) << "not while the skip is offered";
   h.Seconds(5.4);
   EXPECT_FALSE(Shown(Page().CounterParent));
   EXPECT_FALSE(Shown(Page().SkipLevelButton));
   ASSERT_TRUE(Shown(Page().NoThanksButton));
+  // The page does not end as a lone "NO THANKS": it offers the level again.
+  EXPECT_EQ(TextOf(Page().NoThanksText), "TRY AGAIN");
+  EXPECT_TRUE(Shown(Page().RetryHint));
 
   Open(false, 4, 300);
   ASSERT_TRUE(h.Click(EndPageBuilder::SkipLevelButtonPath));
@@ -230,6 +234,7 @@ TEST_F(EndGamePageTest, WithoutAVideoThePageOffersOnlyContinue) {
   EXPECT_FALSE(Shown(Page().SkipLevelButton));
   EXPECT_TRUE(Shown(Page().NoThanksButton));
   EXPECT_EQ(TextOf(Page().NoThanksText), "CONTINUE");
+  EXPECT_TRUE(Shown(Page().RetryHint));
   Page().ClosePopup();
 
   Open(true, 7, 300, 1, 0);
