@@ -366,6 +366,8 @@ MenuUI& MainMenuBuilder::Build(Runtime& runtime, GameplayController& flow, const
   // Drawn first: the main page is see-through, the other pages cover the hint as they slide in.
   BuildTapToPlay(runtime, canvas, menu, flow);
 
+  // The pages beside the shown one stay out of sight in a window wider than the portrait column.
+  canvas.AddComponent<RectMask>();
   RectTransform& strip = UiFactory::Rect(runtime, "DragArea", canvas, UiRect::Stretch());
   pages.DragArea = &strip;
   RectTransform& store = Page(runtime, "StorePage", strip.gameObject(), -1.0f);
