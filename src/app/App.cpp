@@ -254,6 +254,12 @@ int App::Run() {
     Say(why);
     return 1;
   }
+  if (_options.screenshot) {
+    if (std::string why = DesktopServices::ScreenshotProblem(*_options.screenshot); !why.empty()) {
+      Say(why);
+      return 1;
+    }
+  }
 
   if (SDL_Init(0) != 0) {
     Say(std::string("SDL failed to start: ") + SDL_GetError());

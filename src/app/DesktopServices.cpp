@@ -43,20 +43,32 @@ std::string DesktopServices::PrepareDataDir(const fs::path& dataDir) {
     if (ec) return "cannot create data folder " + dataDir.string() + ": " + ec.message() + hint;
   }
   // The record is only saved at quit, so a folder that takes no files must be refused now, not
-  // found out after a whole session of progress. Writing a file is the only sure test (root and
-  // read-only mounts make permission bits lie).
-  const fs::path probe = dataDir / (".write-test-" + std::to_string(::getpid()));
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return "data folder " + dataDir.string() + " is not writable: " + std::generic_category().message(errno) + hint;
+  // found out after a whole session of progress.
+  if (std::string why = WritableFolderProblem(dataDir); !why.empty()) {
+    return "data folder " + dataDir.string() + " is not writable: " + why + hint;
   }
+  return {};
+}
+
+std::string DesktopServices::WritableFolderProblem(const fs::path& folder) {
+  // Writing a file is the only sure test: root and read-only mounts make permission bits lie.
+  const fs::path probe = folder / (".write-test-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::generic_category().message(errno);
   const bool written = ::write(fd, "x", 1) == 1;
   const int writeError = errno;
   ::close(fd);
   ::unlink(probe.c_str());
-  if (!written) {
-    return "data folder " + dataDir.string() + " is not writable: " + std::generic_category().message(writeError) +
-           hint;
+  return written ? std::string() : std::generic_category().message(writeError);
+}
+
+std::string DesktopServices::ScreenshotProblem(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "screenshot " + file.string() + " is a folder, not a file name";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return "cannot write screenshot " + file.string() + ": no folder " + folder.string();
+  if (std::string why = WritableFolderProblem(folder); !why.empty()) {
+    return "cannot write screenshot " + file.string() + ": " + why;
   }
   return {};
 }

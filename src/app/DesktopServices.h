@@ -28,6 +28,11 @@ class DesktopServices {
   // Creates the data folder (and its parents) when missing and checks that it takes files.
   // Empty on success, else why not.
   static std::string PrepareDataDir(const std::filesystem::path& dataDir);
+  // Empty when a file can be created in the folder, else why not.
+  static std::string WritableFolderProblem(const std::filesystem::path& folder);
+  // Empty when the picture can be written there at the end of the run, else why not; checked at
+  // the start so a long run does not end in a failed write.
+  static std::string ScreenshotProblem(const std::filesystem::path& file);
   static std::filesystem::path SettingsFile(const std::filesystem::path& assetsDir);
 
   // headless: no window will exist, so nothing may open a browser or play sound.

@@ -1,5 +1,6 @@
 #include "app/OptionsParser.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -109,6 +110,12 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
       o.frames = *n;
     } else if (name == "--screenshot") {
       if (value->empty()) return fail("--screenshot needs a file name");
+      // The picture is always PNG; another extension would name it falsely.
+      std::string extension = std::filesystem::path(*value).extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension != ".png") {
+        return fail("--screenshot writes PNG pictures; give a file name ending in .png (got '" + *value + "')");
+      }
       o.screenshot = std::filesystem::path(*value);
     } else if (name == "--autoplay") {
       auto n = ParseWhole<int>(*value);

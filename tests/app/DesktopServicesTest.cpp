@@ -68,6 +68,19 @@ TEST_F(DesktopServicesTest, AnUnwritableDataDirIsRefused) {
   EXPECT_NE(why.find("--data-dir"), std::string::npos) << why;
 }
 
+// A screenshot that could not be written is refused before the run, not after it.
+TEST_F(DesktopServicesTest, AScreenshotTargetIsCheckedUpFront) {
+  EXPECT_EQ(DesktopServices::ScreenshotProblem(root / "shot.png"), "");
+  for (const auto& entry : fs::directory_iterator(root)) {
+    EXPECT_EQ(entry.path().filename(), "assets") << "the check writes nothing that stays";
+  }
+  EXPECT_NE(DesktopServices::ScreenshotProblem(root / "missing" / "shot.png").find("no folder"), std::string::npos);
+  fs::create_directories(root / "taken.png");
+  EXPECT_NE(DesktopServices::ScreenshotProblem(root / "taken.png").find("is a folder"), std::string::npos);
+  EXPECT_NE(DesktopServices::ScreenshotProblem(fs::path("/proc/self/shot.png")).find("cannot write"),
+            std::string::npos);
+}
+
 TEST_F(DesktopServicesTest, EveryServiceIsOnTheRuntimeAndPreferencesSurviveTheQuit) {
   const fs::path data = root / "data";
   ASSERT_EQ(DesktopServices::PrepareDataDir(data), "");

@@ -68,6 +68,8 @@ TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
       {{"--autoplay"}, "--autoplay needs a value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--screenshot", "shot.jpg"}, "--screenshot writes PNG pictures"},
+      {{"--screenshot", "shot"}, "--screenshot writes PNG pictures"},
       {{"--headless=yes"}, "--headless takes no value"},
   };
   for (const Case& c : cases) {
