@@ -85,6 +85,8 @@ void Input::Derive() {
   }
   _frameText = std::move(_pendingText);
   _pendingText.clear();
+  _frameScroll = _pendingScroll;
+  _pendingScroll = Vector2(0.0f);
 }
 
 // ---- game side -------------------------------------------------------------------------------
@@ -231,6 +233,22 @@ void Input::SetKey(KeyCode key, bool down) {
 void Input::AddText(std::string_view utf8) {
   Refresh();
   _pendingText.append(utf8);
+}
+
+void Input::AddScroll(Vector2 notches, Vector2 windowPosition) {
+  Refresh();
+  _pendingScroll += notches;
+  _scrollPosition = WindowToScreen(windowPosition);
+}
+
+Vector2 Input::mouseScrollDelta() {
+  Refresh();
+  return _frameScroll;
+}
+
+Vector2 Input::mouseScrollPosition() {
+  Refresh();
+  return _scrollPosition;
 }
 
 }  // namespace orvane::platform

@@ -107,7 +107,9 @@ TEST(Canvas, KeepingTheReferenceShapePillarboxesWideWindows) {
     EXPECT_NEAR(r.yMax(), static_cast<float>(c.height), 0.2f);
     EventSystem& events = runtime.Get<EventSystem>();
     EXPECT_EQ(events.Raycast({c.width * 0.5f, c.height * 0.5f}), buttonObject);
-    if (c.left > 1.0f) EXPECT_EQ(events.Raycast({c.left * 0.5f, c.height * 0.5f}), nullptr) << "beside the column";
+    if (c.left > 1.0f) {
+      EXPECT_EQ(events.Raycast({c.left * 0.5f, c.height * 0.5f}), nullptr) << "beside the column";
+    }
   }
   scaler.SetKeepReferenceAspect(false);
   EXPECT_NEAR(RectTransform::Of(*full).worldRect().width, 600.0f, 0.2f) << "off again: the whole window";
