@@ -275,8 +275,8 @@ int App::Run() {
       _options.headless = true;
       _options.noDisplayDemo = true;
       if (!_options.frames && !_options.autoplay) _options.autoplay = 1;
-      Say("no display available (" + why + "); running headless instead: " +
-          OptionsParser::DescribeHeadlessRun(_options));
+      Say("no display available (" + why +
+          "); running headless instead: " + OptionsParser::DescribeHeadlessRun(_options));
     }
   } else if (!_options.frames && !_options.autoplay) {
     Say(OptionsParser::DescribeHeadlessRun(_options));

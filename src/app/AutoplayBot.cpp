@@ -176,9 +176,9 @@ void AutoplayBot::BeforeFrame() {
 
 std::string AutoplayBot::Summary() const {
   auto* hub = ControllerManager::Instance;
-  const std::string races =
-      Format::Concat("autoplay: ", _racesDone, _racesDone < _racesWanted ? Format::Concat(" of ", _racesWanted) : "",
-                     _racesWanted == 1 && _racesDone <= 1 ? " race" : " races", _stalled ? " (stopped: no progress)" : "");
+  const std::string races = Format::Concat(
+      "autoplay: ", _racesDone, _racesDone < _racesWanted ? Format::Concat(" of ", _racesWanted) : "",
+      _racesWanted == 1 && _racesDone <= 1 ? " race" : " races", _stalled ? " (stopped: no progress)" : "");
   if (!hub || !hub->UserController) return races;
   return Format::Concat(races, "; level ", hub->UserController->GetLevel(), ", gold ", hub->UserController->GetGold());
 }

@@ -66,7 +66,8 @@ std::string DesktopServices::ScreenshotProblem(const fs::path& file) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) return "screenshot " + file.string() + " is a folder, not a file name";
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) return "cannot write screenshot " + file.string() + ": no folder " + folder.string();
+  if (!fs::is_directory(folder, ec))
+    return "cannot write screenshot " + file.string() + ": no folder " + folder.string();
   if (std::string why = WritableFolderProblem(folder); !why.empty()) {
     return "cannot write screenshot " + file.string() + ": " + why;
   }

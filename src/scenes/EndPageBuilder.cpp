@@ -135,10 +135,14 @@ void BuildRewardBar(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
 
 Color BandColor(int multiplier) {
   switch (multiplier) {
-    case 5: return MenuArt::Green;
-    case 4: return MenuArt::Yellow;
-    case 3: return MenuArt::Orange;
-    default: return MenuArt::Red;
+    case 5:
+      return MenuArt::Green;
+    case 4:
+      return MenuArt::Yellow;
+    case 3:
+      return MenuArt::Orange;
+    default:
+      return MenuArt::Red;
   }
 }
 
@@ -193,8 +197,8 @@ void BuildControls(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
   endPage.RewardedCounterFill = &fill;
   endPage.CounterText = &Label(runtime, "CounterText", counter, UiRect::Stretch(), "5", 64);
   endPage.CounterParent = &counter;
-  endPage.RetryHint = &Label(runtime, "RetryHint", page, At({0, 60}, {420, 110}), "SO CLOSE!\nHAVE ANOTHER GO", 34,
-                             MenuArt::Yellow);
+  endPage.RetryHint =
+      &Label(runtime, "RetryHint", page, At({0, 60}, {420, 110}), "SO CLOSE!\nHAVE ANOTHER GO", 34, MenuArt::Yellow);
   endPage.RetryHint->gameObject().SetActive(false);
 
   Button& skip = PillButton(runtime, "SkipLevelButton", page, At({0, -130}, {300, 84}), MenuArt::Orange, &caption,

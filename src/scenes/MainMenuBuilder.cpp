@@ -198,34 +198,35 @@ void BuildStorePage(Runtime& runtime, RectTransform& page) {
 
   // The one offer this build can honour: gold for a rewarded video.
   store.TopBar = &topBar;
-  Image& card = MenuArt::Panel(runtime, "VideoGoldOffer", root,
-                               {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(PageContentTop + 96)}, {-32, 400}}, MenuArt::NavyLight,
-                               24.0f);
+  Image& card =
+      MenuArt::Panel(runtime, "VideoGoldOffer", root,
+                     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(PageContentTop + 96)}, {-32, 400}}, MenuArt::NavyLight, 24.0f);
   GameObject& c = card.gameObject();
   MenuArt::Label(runtime, "Title", c, At({0.5f, 1}, {0, -16}, {360, 34}), "FREE GOLD", 26, MenuArt::Pale);
-  MenuArt::Label(runtime, "Subtitle", c, At({0.5f, 1}, {0, -50}, {360, 26}), "WATCH A VIDEO TO GET", 16,
-                 MenuArt::Pale);
+  MenuArt::Label(runtime, "Subtitle", c, At({0.5f, 1}, {0, -50}, {360, 26}), "WATCH A VIDEO TO GET", 16, MenuArt::Pale);
   GameObject& pile = UiFactory::Rect(runtime, "Pile", c, At({0.5f, 1}, {0, -84}, {160, 90})).gameObject();
   for (int k = 0; k < 3; ++k) {
-    MenuArt::Coin(runtime, "Coin" + std::to_string(k), pile, At({0.5f, 0}, {(k - 1) * 26.0f, 6.0f + (k % 2) * 12.0f},
-                                                                {64, 64}));
+    MenuArt::Coin(runtime, "Coin" + std::to_string(k), pile,
+                  At({0.5f, 0}, {(k - 1) * 26.0f, 6.0f + (k % 2) * 12.0f}, {64, 64}));
   }
-  store.AmountText = &MenuArt::Label(runtime, "Amount", c, At({0.5f, 1}, {0, -180}, {300, 44}), "+0", 38,
-                                     MenuArt::Yellow);
-  Button& watch = UiFactory::Button(runtime, "WatchVideoButton", c, At({0.5f, 1}, {0, -236}, {300, 74}), MenuArt::Green);
+  store.AmountText =
+      &MenuArt::Label(runtime, "Amount", c, At({0.5f, 1}, {0, -180}, {300, 44}), "+0", 38, MenuArt::Yellow);
+  Button& watch =
+      UiFactory::Button(runtime, "WatchVideoButton", c, At({0.5f, 1}, {0, -236}, {300, 74}), MenuArt::Green);
   if (auto* image = watch.gameObject().GetComponent<Image>()) {
     image->SetSprite(MenuArt::Rounded("round_panel", 37.0f));
     image->SetType(ImageType::Sliced);
   }
-  Image& mark = MenuArt::Disc(runtime, "VideoMark", watch.gameObject(), At({0, 0.5f}, {40, 0}, {38, 38}), Color::White());
+  Image& mark =
+      MenuArt::Disc(runtime, "VideoMark", watch.gameObject(), At({0, 0.5f}, {40, 0}, {38, 38}), Color::White());
   MenuArt::Block(runtime, "Play", mark.gameObject(), UiRect::Centered({2, 0}, {12, 16}), MenuArt::Green, 0.0f);
   MenuArt::Label(runtime, "Label", watch.gameObject(), Inset(72, 0, 14, 0), "WATCH VIDEO", 24, Color::White())
       .SetRaycastTarget(false);
   watch.onClick.Add(&store, &StorePageUI::OnWatchVideoClicked);
   store.WatchButton = &watch;
   store.LeftText = &MenuArt::Label(runtime, "LeftText", c, At({0.5f, 1}, {0, -322}, {380, 28}), "", 18, Color::White());
-  store.StatusText = &MenuArt::Label(runtime, "StatusText", c, At({0.5f, 1}, {0, -352}, {380, 28}), "", 16,
-                                     MenuArt::Pale);
+  store.StatusText =
+      &MenuArt::Label(runtime, "StatusText", c, At({0.5f, 1}, {0, -352}, {380, 28}), "", 16, MenuArt::Pale);
 
   // The coin fly-in: coins appear mid-page and fly to the gold icon; the amount floats up.
   topBar.CollectStartPosition =

@@ -62,16 +62,20 @@ TEST(FrameRate, EveryPhysicsStepMatchesTheSixtyHertzRun) {
     int level;  // plain road, a moving platform, a rotating piece, a late track with boxes
     StartMode start;
   };
-  const Case cases[] = {{1, StartMode::Settled}, {1, StartMode::Frozen}, {12, StartMode::Settled},
-                        {16, StartMode::Frozen}, {117, StartMode::Settled}};
+  const Case cases[] = {{1, StartMode::Settled},
+                        {1, StartMode::Frozen},
+                        {12, StartMode::Settled},
+                        {16, StartMode::Frozen},
+                        {117, StartMode::Settled}};
   for (const Case& c : cases) {
     const Replayed reference = Replay(c.level, c.start, 60.0);
     ASSERT_TRUE(reference.result.Error.empty()) << reference.result.Error;
     ASSERT_TRUE(reference.result.Finished()) << "Level" << c.level << " " << OutcomeName(reference.result.Outcome);
     std::mt19937 random(static_cast<unsigned>(c.level));
     for (double fps : {30.0, 59.94, 90.0, 120.0, 144.0, 240.0, 0.0}) {
-      SCOPED_TRACE(::testing::Message() << "Level" << c.level << (c.start == StartMode::Settled ? " settled" : " frozen")
-                                        << " at " << (fps > 0 ? std::to_string(fps) + " fps" : "random frames"));
+      SCOPED_TRACE(::testing::Message() << "Level" << c.level
+                                        << (c.start == StartMode::Settled ? " settled" : " frozen") << " at "
+                                        << (fps > 0 ? std::to_string(fps) + " fps" : "random frames"));
       const Replayed run = fps > 0 ? Replay(c.level, c.start, fps) : Replay(c.level, c.start, 60.0, &random);
       EXPECT_EQ(run.result.Outcome, reference.result.Outcome);
       EXPECT_EQ(run.result.Steps, reference.result.Steps);

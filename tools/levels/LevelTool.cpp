@@ -82,13 +82,12 @@ bool LevelTool::ParseOptions(std::size_t first) {
     return false;
   };
   // A whole number in [low, high] for the option `name`.
-  auto number = [&](const std::string& name, const std::string& text, long long low, long long high,
-                    long long& out) {
+  auto number = [&](const std::string& name, const std::string& text, long long low, long long high, long long& out) {
     auto n = WholeNumber(text);
     if (!n || *n < low || *n > high) {
       return fail(name + " wants a whole number from " + std::to_string(low) +
-                  (high == std::numeric_limits<int>::max() ? " up" : " to " + std::to_string(high)) + " (got '" +
-                  text + "')");
+                  (high == std::numeric_limits<int>::max() ? " up" : " to " + std::to_string(high)) + " (got '" + text +
+                  "')");
     }
     out = *n;
     return true;
@@ -401,9 +400,10 @@ int LevelTool::Tolerance() {
                                       : solver.Tolerance(proof.value.Trace, runs, ProofSolver::ToleranceSpread,
                                                          ProofSolver::ToleranceSeed(n));
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d of %d runs with presses and releases moved by up to %d steps finish (%.0f%%)",
-                  name.c_str(), static_cast<int>(std::lround(share * static_cast<float>(runs))), runs,
-                  ProofSolver::ToleranceSpread, share * 100.0f);
+    std::snprintf(line, sizeof line,
+                  "%s: %d of %d runs with presses and releases moved by up to %d steps finish (%.0f%%)", name.c_str(),
+                  static_cast<int>(std::lround(share * static_cast<float>(runs))), runs, ProofSolver::ToleranceSpread,
+                  share * 100.0f);
     std::string out = line;
     if (!storedMeasure) return out;
     const float stored = proof.value.Tolerance;
@@ -413,7 +413,8 @@ int LevelTool::Tolerance() {
       updated.Tolerance = share;
       std::string error;
       if (!WriteText(LevelProof::ProofFile(dir, n), updated.ToJson(), &error)) return name + ": FAILED, " + error;
-      return out + ", stored (was " + (stored < 0 ? std::string("none") : std::to_string(std::lround(stored * 100.0f)) + "%") + ")";
+      return out + ", stored (was " +
+             (stored < 0 ? std::string("none") : std::to_string(std::lround(stored * 100.0f)) + "%") + ")";
     }
     return out + "; DIFFERS, the proof stores " +
            (stored < 0 ? std::string("none") : std::to_string(std::lround(stored * 100.0f)) + "%") +

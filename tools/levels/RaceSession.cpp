@@ -101,9 +101,7 @@ bool RaceSession::BuildCar() {
   return true;
 }
 
-double RaceSession::NextFrameSeconds() const {
-  return _setup.FrameLength ? _setup.FrameLength() : _setup.FrameSeconds;
-}
+double RaceSession::NextFrameSeconds() const { return _setup.FrameLength ? _setup.FrameLength() : _setup.FrameSeconds; }
 
 Controller RaceSession::Replay(const InputTrace& trace) {
   return [trace, next = std::size_t{0}, down = false](const CarState& state) mutable {

@@ -41,9 +41,7 @@ void StoreVideoGold::Store(platform::PreferenceStore& prefs) const { prefs.SetSt
 
 int StoreVideoGold::WatchedToday(std::int64_t now) const { return _day == DayOf(now) ? _count : 0; }
 
-int StoreVideoGold::LeftToday(std::int64_t now) const {
-  return std::max(0, _rules.dailyLimit - WatchedToday(now));
-}
+int StoreVideoGold::LeftToday(std::int64_t now) const { return std::max(0, _rules.dailyLimit - WatchedToday(now)); }
 
 int StoreVideoGold::SecondsUntilNext(std::int64_t now) const {
   if (!_hasLast) return 0;

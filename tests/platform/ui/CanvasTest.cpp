@@ -49,19 +49,15 @@ TEST_P(CanvasScale, FollowsTheScreenAgainstTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CanvasScale,
-    ::testing::Values(ScaleCase{"wideMatchWidth", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f,
-                                1.33333f},
-                      ScaleCase{"wideMatchHeight", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight,
-                                1.0f, 1.0f},
-                      ScaleCase{"wideMatchHalfway", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight,
-                                0.5f, 1.15470f},
-                      ScaleCase{"tallMatchHalfway", {1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight,
-                                0.5f, 1.10397f},
-                      ScaleCase{"expand", {800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
-                      ScaleCase{"shrink", {800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
-                      // Out-of-range match values are clamped.
-                      ScaleCase{"matchClamped", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f,
-                                1.0f}),
+    ::testing::Values(
+        ScaleCase{"wideMatchWidth", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.33333f},
+        ScaleCase{"wideMatchHeight", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.0f},
+        ScaleCase{"wideMatchHalfway", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.15470f},
+        ScaleCase{"tallMatchHalfway", {1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.10397f},
+        ScaleCase{"expand", {800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
+        ScaleCase{"shrink", {800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
+        // Out-of-range match values are clamped.
+        ScaleCase{"matchClamped", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // A portrait layout kept to its shape: a wider window gets it in a centred column, full height

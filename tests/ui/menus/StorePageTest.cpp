@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
+#include "platform/core/Format.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Format.h"
 #include "services/AdvertisementController.h"
 #include "support/fakes/FakeAdMediation.h"
 #include "ui/menus/MenuFixture.h"
@@ -97,7 +97,9 @@ class StorePage : public MenuFixture {
   StorePageUI& Store() { return *h.runtime().FindObjectOfType<StorePageUI>(); }
   std::string Left() { return Store().LeftText->text(); }
   std::string Status() { return Store().StatusText->text(); }
-  void WaitForVideo() { ASSERT_TRUE(h.RunUntil([] { return Ads().IsRewardedVideoLoaded(); }, 30.0)); }
+  void WaitForVideo() {
+    ASSERT_TRUE(h.RunUntil([] { return Ads().IsRewardedVideoLoaded(); }, 30.0));
+  }
 
   std::int64_t now = LocalNoon(2026, 3, 14);
 };

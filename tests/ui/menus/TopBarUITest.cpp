@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "garage/GarageController.h"
+#include "garage/GarageElement.h"
 #include "platform/core/Format.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
-#include "garage/GarageController.h"
-#include "garage/GarageElement.h"
 #include "ui/menus/MenuFixture.h"
 #include "ui/menus/TopBarUI.h"
 
