@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 
 #include "boot/ControllerManager.h"
@@ -138,6 +139,7 @@ void AutoplayBot::BeforeFrame() {
   if (started && !_wasStarted) {
     _levelBefore = user.GetLevel();
     _raceStart = now;
+    _raceWallStart = std::chrono::steady_clock::now();
     _lastProgress = now;
   }
   if (!started && _wasStarted) {
@@ -145,9 +147,11 @@ void AutoplayBot::BeforeFrame() {
     const bool won = user.GetLevel() > _levelBefore;
     if (_say) {
       const double raceSeconds = (_raceSteps >= 0 ? _raceSteps : _step) * runtime().time().fixedDeltaTimeAsDouble();
-      _say(Format::Concat("race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ",
-                          Seconds(raceSeconds), " s (", Seconds(now - _raceStart), " s with the end page); gold ",
-                          user.GetGold(), ", level now ", user.GetLevel()));
+      _say(Format::Concat(
+          "race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ", Seconds(raceSeconds), " s (",
+          Seconds(now - _raceStart), " s with the end page, ",
+          Seconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - _raceWallStart).count()),
+          " s of wall time); gold ", user.GetGold(), ", level now ", user.GetLevel()));
     }
     _lastProgress = now;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,6 +55,7 @@ class AutoplayBot : public platform::Component {
   int _raceLevel = 0;
   int _levelBefore = 0;
   double _raceStart = 0;
+  std::chrono::steady_clock::time_point _raceWallStart{};
   double _lastProgress = 0;
   double _menuSince = -1;
   bool _stalled = false;
