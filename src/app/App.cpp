@@ -14,6 +14,7 @@
 #include "app/DesktopServices.h"
 #include "app/FontCache.h"
 #include "app/OffscreenTarget.h"
+#include "app/OptionsParser.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
@@ -253,6 +254,12 @@ int App::Run() {
     Say(why);
     return 1;
   }
+  if (_options.screenshot) {
+    if (std::string why = DesktopServices::ScreenshotProblem(*_options.screenshot); !why.empty()) {
+      Say(why);
+      return 1;
+    }
+  }
 
   if (SDL_Init(0) != 0) {
     Say(std::string("SDL failed to start: ") + SDL_GetError());
@@ -264,14 +271,18 @@ int App::Run() {
   if (!headless) {
     std::string why;
     if (!OpenWindow(why)) {
-      std::fprintf(stderr, "orvane: no display available (%s); running a short headless demo instead\n", why.c_str());
       headless = true;
       _options.headless = true;
       _options.noDisplayDemo = true;
-      if (!_options.frames) _options.frames = NoDisplayDemoFrames;
-      if (!_options.autoplay) _options.autoplay = 1;
+      if (!_options.frames && !_options.autoplay) _options.autoplay = 1;
+      Say("no display available (" + why +
+          "); running headless instead: " + OptionsParser::DescribeHeadlessRun(_options));
     }
+  } else if (!_options.frames && !_options.autoplay) {
+    Say(OptionsParser::DescribeHeadlessRun(_options));
   }
+  // Only a signal ends an open-ended headless run, so it keeps the clock's pace instead of a busy core.
+  const bool paceHeadless = headless && !_options.frames && !_options.autoplay;
   if (headless) UpdatePixelSize();
 
   _fonts = std::make_unique<FontCache>();
@@ -294,7 +305,8 @@ int App::Run() {
   long long frame = 0;
   bool quit = false;
   while (!quit) {
-    const double raw = headless ? HeadlessFrameSeconds : _pacer.BeginFrame();
+    const double measured = _pacer.BeginFrame();
+    const double raw = headless ? HeadlessFrameSeconds : measured;
     if (!headless) PumpWindowEvents(quit);
     if (g_stopSignal) quit = true;
     if (quit) break;
@@ -322,6 +334,7 @@ int App::Run() {
     ++frame;
     if (lastFrame) break;
     if (!headless) _pacer.WaitForNextFrame(_runtime->time().targetFrameRate());
+    if (paceHeadless) _pacer.WaitForNextFrame(static_cast<int>(1.0 / HeadlessFrameSeconds + 0.5));
   }
   // Closed from outside (window, signal): the picture is the state the last frame left.
   if (!_screenshotTaken) WriteScreenshot();
@@ -330,6 +343,10 @@ int App::Run() {
   _runtime->Quit();
   if (!_services->Flush()) {
     Say("the game's preferences could not be saved to " + _options.dataDir.string());
+    return 1;
+  }
+  if (bot && bot->Stalled()) {
+    Say("autoplay made no progress and gave up");
     return 1;
   }
   return _screenshotFailed ? 1 : 0;

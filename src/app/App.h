@@ -29,8 +29,6 @@ class SceneRenderer;
 class App {
  public:
   static constexpr double HeadlessFrameSeconds = 1.0 / 60.0;
-  // Frames of the demo run that replaces the window when there is no display.
-  static constexpr long long NoDisplayDemoFrames = 300;
 
   App(AppOptions options, std::string argv0);
   ~App();

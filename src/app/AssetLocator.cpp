@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -40,7 +41,12 @@ std::vector<fs::path> AssetLocator::Candidates(const Inputs& in) {
   }
   if (!in.currentDir.empty()) out.push_back(in.currentDir / "assets");
   if (in.buildDefault) out.push_back(*in.buildDefault);
-  return out;
+  // Near the top of the tree two of the rules name the same folder; look (and tell) once.
+  std::vector<fs::path> unique;
+  for (const fs::path& candidate : out) {
+    if (std::find(unique.begin(), unique.end(), candidate) == unique.end()) unique.push_back(candidate);
+  }
+  return unique;
 }
 
 std::optional<fs::path> AssetLocator::Find(const Inputs& inputs) {

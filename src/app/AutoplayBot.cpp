@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
+
 #include "boot/ControllerManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Input.h"
@@ -26,6 +29,13 @@ namespace {
 // A race that shows no progress for this long is given up (the bot is not a player).
 constexpr double StallSeconds = 150.0;
 constexpr double MenuSeconds = 1.0;
+
+// Seconds with two decimals, as a stopwatch shows them.
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
 }  // namespace
 
 const AutoplayBot::Presses& AutoplayBot::ProofFor(int level) {
@@ -56,7 +66,11 @@ void AutoplayBot::FixedUpdate() {
     _step = 0;
     _down = false;
     _raceLevel = flow->CurrentLevel() ? flow->CurrentLevel()->Id : 0;
+    _raceSteps = -1;
   }
+  // The race proper ends at the finish or the crash, when the flow stops taking taps; the end
+  // page that follows is not part of its time.
+  if (_raceSteps < 0 && !flow->IsTapToPlayClicked()) _raceSteps = _step;
   const Presses& presses = ProofFor(_raceLevel);
   bool want = presses.empty();
   for (const auto& [down, up] : presses) {
@@ -125,15 +139,19 @@ void AutoplayBot::BeforeFrame() {
   if (started && !_wasStarted) {
     _levelBefore = user.GetLevel();
     _raceStart = now;
+    _raceWallStart = std::chrono::steady_clock::now();
     _lastProgress = now;
   }
   if (!started && _wasStarted) {
     ++_racesDone;
     const bool won = user.GetLevel() > _levelBefore;
     if (_say) {
-      _say(Format::Concat("race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ",
-                          Format::FormatFloat(static_cast<float>(now - _raceStart)), " s; gold ", user.GetGold(),
-                          ", level now ", user.GetLevel()));
+      const double raceSeconds = (_raceSteps >= 0 ? _raceSteps : _step) * runtime().time().fixedDeltaTimeAsDouble();
+      _say(Format::Concat(
+          "race ", _racesDone, ": level ", _levelBefore, won ? " won" : " failed", " in ", Seconds(raceSeconds), " s (",
+          Seconds(now - _raceStart), " s with the end page, ",
+          Seconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - _raceWallStart).count()),
+          " s of wall time); gold ", user.GetGold(), ", level now ", user.GetLevel()));
     }
     _lastProgress = now;
   }
@@ -162,9 +180,11 @@ void AutoplayBot::BeforeFrame() {
 
 std::string AutoplayBot::Summary() const {
   auto* hub = ControllerManager::Instance;
-  if (!hub || !hub->UserController) return Format::Concat("autoplay: ", _racesDone, " races");
-  return Format::Concat("autoplay: ", _racesDone, " races; level ", hub->UserController->GetLevel(), ", gold ",
-                        hub->UserController->GetGold());
+  const std::string races = Format::Concat(
+      "autoplay: ", _racesDone, _racesDone < _racesWanted ? Format::Concat(" of ", _racesWanted) : "",
+      _racesWanted == 1 && _racesDone <= 1 ? " race" : " races", _stalled ? " (stopped: no progress)" : "");
+  if (!hub || !hub->UserController) return races;
+  return Format::Concat(races, "; level ", hub->UserController->GetLevel(), ", gold ", hub->UserController->GetGold());
 }
 
 }  // namespace orvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -48,10 +49,13 @@ class AutoplayBot : public platform::Component {
   bool _racing = false;
   bool _wasStarted = false;
   int _step = 0;
+  // Physics steps from the start to the finish or crash of the race; -1 while it runs.
+  int _raceSteps = -1;
   bool _down = false;
   int _raceLevel = 0;
   int _levelBefore = 0;
   double _raceStart = 0;
+  std::chrono::steady_clock::time_point _raceWallStart{};
   double _lastProgress = 0;
   double _menuSince = -1;
   bool _stalled = false;

@@ -1,7 +1,12 @@
 #include "app/DesktopServices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/RefusingUrlOpener.h"
@@ -65,11 +70,42 @@ std::unique_ptr<desktop::ReminderDelivery> DesktopServices::OpenReminderDelivery
 }
 
 std::string DesktopServices::PrepareDataDir(const fs::path& dataDir) {
+  const std::string hint = "; choose another with --data-dir DIR";
   std::error_code ec;
-  if (fs::is_directory(dataDir, ec)) return {};
-  if (fs::exists(dataDir, ec)) return "data folder " + dataDir.string() + " exists but is not a folder";
-  fs::create_directories(dataDir, ec);
-  if (ec) return "cannot create data folder " + dataDir.string() + ": " + ec.message();
+  if (!fs::is_directory(dataDir, ec)) {
+    if (fs::exists(dataDir, ec)) return "data folder " + dataDir.string() + " exists but is not a folder" + hint;
+    fs::create_directories(dataDir, ec);
+    if (ec) return "cannot create data folder " + dataDir.string() + ": " + ec.message() + hint;
+  }
+  // The record is only saved at quit, so a folder that takes no files must be refused now, not
+  // found out after a whole session of progress.
+  if (std::string why = WritableFolderProblem(dataDir); !why.empty()) {
+    return "data folder " + dataDir.string() + " is not writable: " + why + hint;
+  }
+  return {};
+}
+
+std::string DesktopServices::WritableFolderProblem(const fs::path& folder) {
+  // Writing a file is the only sure test: root and read-only mounts make permission bits lie.
+  const fs::path probe = folder / (".write-test-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::generic_category().message(errno);
+  const bool written = ::write(fd, "x", 1) == 1;
+  const int writeError = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return written ? std::string() : std::generic_category().message(writeError);
+}
+
+std::string DesktopServices::ScreenshotProblem(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "screenshot " + file.string() + " is a folder, not a file name";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec))
+    return "cannot write screenshot " + file.string() + ": no folder " + folder.string();
+  if (std::string why = WritableFolderProblem(folder); !why.empty()) {
+    return "cannot write screenshot " + file.string() + ": " + why;
+  }
   return {};
 }
 

@@ -30,8 +30,14 @@ class DesktopServices {
     std::filesystem::path dataDir;
   };
 
-  // Creates the data folder (and its parents) when missing. Empty on success, else why not.
+  // Creates the data folder (and its parents) when missing and checks that it takes files.
+  // Empty on success, else why not.
   static std::string PrepareDataDir(const std::filesystem::path& dataDir);
+  // Empty when a file can be created in the folder, else why not.
+  static std::string WritableFolderProblem(const std::filesystem::path& folder);
+  // Empty when the picture can be written there at the end of the run, else why not; checked at
+  // the start so a long run does not end in a failed write.
+  static std::string ScreenshotProblem(const std::filesystem::path& file);
   static std::filesystem::path SettingsFile(const std::filesystem::path& assetsDir);
 
   // The SDL_mixer output, or the silent device (said once in the log) when none can be opened.

@@ -111,6 +111,13 @@ void InputPump::Handle(const SDL_Event& event) {
         Release(wasHeld);
       }
       return;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      _wheel += platform::Vector2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip;
+      _hasWheel = true;
+      return;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || _primaryFinger) return;
       MoveTo(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
@@ -223,6 +230,10 @@ std::optional<PointerSample> InputPump::Deliver(platform::Input& input) {
   _keyEdges.clear();
   if (!_text.empty()) input.AddText(_text);
   _text.clear();
+  // The wheel scrolls what is under the pointer (last known mouse position).
+  if (_hasWheel) input.AddScroll(_wheel, _position);
+  _wheel = platform::Vector2(0.0f);
+  _hasWheel = false;
   return sample;
 }
 

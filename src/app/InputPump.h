@@ -88,6 +88,8 @@ class InputPump {
   bool _spaceDrives = true;
   std::vector<std::pair<platform::KeyCode, bool>> _keyEdges;
   std::string _text;
+  platform::Vector2 _wheel{0, 0};
+  bool _hasWheel = false;
 };
 
 }  // namespace orvane::app

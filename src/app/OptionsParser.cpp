@@ -1,5 +1,6 @@
 #include "app/OptionsParser.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -109,6 +110,12 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
       o.frames = *n;
     } else if (name == "--screenshot") {
       if (value->empty()) return fail("--screenshot needs a file name");
+      // The picture is always PNG; another extension would name it falsely.
+      std::string extension = std::filesystem::path(*value).extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension != ".png") {
+        return fail("--screenshot writes PNG pictures; give a file name ending in .png (got '" + *value + "')");
+      }
       o.screenshot = std::filesystem::path(*value);
     } else if (name == "--autoplay") {
       auto n = ParseWhole<int>(*value);
@@ -130,6 +137,20 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
   return result;
 }
 
+std::string OptionsParser::DescribeHeadlessRun(const AppOptions& o) {
+  auto plural = [](long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (o.autoplay && o.frames) {
+    return "the bot plays " + plural(*o.autoplay, "level", "levels") + ", for at most " +
+           plural(*o.frames, "frame", "frames") + ", then the game quits";
+  }
+  if (o.autoplay) return "the bot plays " + plural(*o.autoplay, "level", "levels") + ", then the game quits";
+  if (o.frames) return "the game runs " + plural(*o.frames, "frame", "frames") + " of 1/60 s, then quits";
+  return "headless with neither --frames nor --autoplay: the game runs at 60 frames a second with nobody playing "
+         "until it is stopped (Ctrl-C)";
+}
+
 std::string OptionsParser::Usage(std::string_view program) {
   std::string p(program.empty() ? "orvane" : program);
   return "Usage: " + p +
@@ -142,7 +163,8 @@ std::string OptionsParser::Usage(std::string_view program) {
          "  --window WxH       window size in pixels (default 450x975, portrait)\n"
          "  --data-dir DIR     where the game keeps its data\n"
          "                     (default $XDG_DATA_HOME/orvane-drive or ~/.local/share/orvane-drive)\n"
-         "  --headless         no window; fixed 1/60 s frames as fast as possible\n"
+         "  --headless         no window; fixed 1/60 s frames, as fast as possible with\n"
+         "                     --frames or --autoplay, else at 60 a second until Ctrl-C\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG file (works with no display)\n"
          "  --autoplay N       let the bot play N levels, one line per race\n";

@@ -36,6 +36,8 @@ class OptionsParser {
   static Result Parse(int argc, char** argv);
 
   static std::string Usage(std::string_view program);
+  // What a headless run of these options does and how it ends, in a sentence for the player.
+  static std::string DescribeHeadlessRun(const AppOptions& options);
   // $XDG_DATA_HOME/orvane-drive when that is an absolute path, else ~/.local/share/orvane-drive.
   static std::optional<std::filesystem::path> DefaultDataDir(const Environment& env);
 };

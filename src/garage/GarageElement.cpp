@@ -1,14 +1,22 @@
 #include "garage/GarageElement.h"
 
+#include <cmath>
 #include <vector>
 
 #include "boot/ControllerManager.h"
 #include "garage/GarageController.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Rotation.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Text.h"
 #include "profile/UserController.h"
 #include "services/AudioController.h"
+#include "ui/menus/MenuUI.h"
+#include "ui/menus/TopBarUI.h"
 
 namespace orvane {
 
@@ -83,6 +91,27 @@ GarageElement::State GarageElement::CurrentState() const {
   return State::ForSale;
 }
 
+// Too dear for now: the card shakes its head and the gold counter pulses, so the tap is not met
+// with silence.
+void GarageElement::ShowNotEnoughGold() {
+  constexpr float Seconds = 0.4f;
+  constexpr float Degrees = 6.0f;
+  platform::Transform* card = &transform();
+  platform::TweenManager& tweens = runtime().Get<platform::TweenManager>();
+  tweens.KillTweensOf(*card);
+  card->SetLocalRotation(platform::Rotation::FromAngleZ(0.0f));
+  tweens
+      .To([] { return 0.0f; },
+          [card](float p) {
+            const float wiggle = std::sin(p * 6.0f * 3.14159265f) * (1.0f - p) * Degrees;
+            card->SetLocalRotation(platform::Rotation::FromAngleZ(wiggle));
+          },
+          1.0f, Seconds)
+      .SetEase(platform::Ease::Linear)
+      .SetTarget(*card);
+  if (auto* menu = runtime().FindObjectOfType<MenuUI>()) menu->PulseGold();
+}
+
 void GarageElement::PlayClickSound() { PlayOpenClip(_audioController); }
 
 void GarageElement::OnButtonClicked() {
@@ -103,6 +132,9 @@ void GarageElement::OnButtonClicked() {
       users->SetCarInventory(inventory);
       users->SetSelectedCarId(CarID);
       users->SetGold(gold - price);
+      if (auto* topBar = runtime().FindObjectOfType<TopBarUI>()) topBar->UpdateGold();
+    } else {
+      ShowNotEnoughGold();
     }
   }
   Refresh();

@@ -43,6 +43,7 @@ class GarageElement : public platform::Component {
  private:
   static void Show(platform::GameObject* object, bool visible);
   void PlayClickSound();
+  void ShowNotEnoughGold();
 
   GarageController* _garageController = nullptr;
   UserController* _userController = nullptr;

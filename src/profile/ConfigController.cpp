@@ -1,7 +1,9 @@
 #include "profile/ConfigController.h"
 
+#include <charconv>
 #include <chrono>
 #include <string>
+#include <system_error>
 
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
@@ -100,7 +102,12 @@ void ConfigController::OnDestroy() { UnsubscribeRemote(); }
 void ConfigController::SetDeviceSegment() {
   platform::PreferenceStore& prefs = Prefs();
   if (prefs.HasKey(DeviceUniqueSegmentKey)) {
-    _deviceUniqueSegment = prefs.GetInt(DeviceUniqueSegmentKey);
+    // An entry kept as text still holds the device's number.
+    const std::string text = prefs.GetString(DeviceUniqueSegmentKey);
+    int fromText = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fromText);
+    if (error != std::errc() || end != text.data() + text.size()) fromText = 0;
+    _deviceUniqueSegment = prefs.GetInt(DeviceUniqueSegmentKey, fromText);
   } else {
     auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     _deviceUniqueSegment =

@@ -1,5 +1,6 @@
 #include "scenes/EndPageBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,23 +133,42 @@ void BuildRewardBar(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
   endPage.RewardContainer = &container;
 }
 
+Color BandColor(int multiplier) {
+  switch (multiplier) {
+    case 5:
+      return MenuArt::Green;
+    case 4:
+      return MenuArt::Yellow;
+    case 3:
+      return MenuArt::Orange;
+    default:
+      return MenuArt::Red;
+  }
+}
+
 void BuildSlider(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
   RectTransform& rect = UiFactory::Rect(runtime, "RewardedSlider", page, At({0, -30}, {SliderWidth, 64}));
   GameObject& slider = rect.gameObject();
-  // Five bands: x2 at the ends up to x5 in the middle, as the needle pays.
-  const char* captions[] = {"x2", "x3", "x4", "x5", "x4", "x3", "x2"};
-  const Color colors[] = {MenuArt::Red, MenuArt::Orange, MenuArt::Yellow, MenuArt::Green,
-                          MenuArt::Yellow, MenuArt::Orange, MenuArt::Red};
-  const float band = SliderWidth / 7.0f;
-  for (int i = 0; i < 7; ++i) {
-    const float x = -SliderWidth * 0.5f + band * (static_cast<float>(i) + 0.5f);
-    Image& cell = MenuArt::Block(runtime, std::string("Band") + std::to_string(i), slider, At({x, 0}, {band - 3, 44}),
-                                 colors[i]);
-    Label(runtime, "Text", cell.gameObject(), UiRect::Stretch(), captions[i], 18, MenuArt::Ink);
+  // The bands and the needle share one track laid out in the needle's own units (the claim reads
+  // the needle's x there); the track is stretched to the strip's width as a whole.
+  const float maxX = RewardedSliderUI::DefaultMaxX;
+  const float stretch = SliderWidth / (2.0f * maxX);
+  RectTransform& track = UiFactory::Rect(runtime, "Track", slider, At({0, 0}, {2.0f * maxX, 64.0f / stretch}));
+  track.transform().SetLocalScale(Vector3(stretch, stretch, 1.0f));
+  GameObject& bands = track.gameObject();
+  const float gap = 1.5f / stretch;
+  int index = 0;
+  for (const RewardedSliderUI::Band& band : RewardedSliderUI::Bands(maxX)) {
+    const float centre = 0.5f * (band.from + band.to);
+    const float width = std::max(band.to - band.from - gap, 0.0f);
+    Image& cell = MenuArt::Block(runtime, "Band" + std::to_string(index++), bands,
+                                 At({centre, 0}, {width, 44.0f / stretch}), BandColor(band.multiplier));
+    Label(runtime, "Text", cell.gameObject(), UiRect::Stretch(), "x" + std::to_string(band.multiplier),
+          static_cast<int>(std::lround(18.0f / stretch)), MenuArt::Ink);
   }
-  RectTransform& needle = UiFactory::Rect(runtime, "Needle", slider, At({0, 0}, {14, 64}));
-  MenuArt::Block(runtime, "Stem", needle.gameObject(), At({0, 0}, {6, 60}), White);
-  MenuArt::Disc(runtime, "Head", needle.gameObject(), At({0, 32}, {18, 18}), White);
+  RectTransform& needle = UiFactory::Rect(runtime, "Needle", bands, At({0, 0}, {14 / stretch, 64 / stretch}));
+  MenuArt::Block(runtime, "Stem", needle.gameObject(), At({0, 0}, {6 / stretch, 60 / stretch}), White);
+  MenuArt::Disc(runtime, "Head", needle.gameObject(), At({0, 32 / stretch}, {18 / stretch, 18 / stretch}), White);
   auto& ui = slider.AddComponent<RewardedSliderUI>();
   ui.SliderTransform = &needle;
   endPage.RewardedSliderUI = &ui;
@@ -177,6 +197,9 @@ void BuildControls(Runtime& runtime, GameObject& page, EndGamePage& endPage) {
   endPage.RewardedCounterFill = &fill;
   endPage.CounterText = &Label(runtime, "CounterText", counter, UiRect::Stretch(), "5", 64);
   endPage.CounterParent = &counter;
+  endPage.RetryHint =
+      &Label(runtime, "RetryHint", page, At({0, 60}, {420, 110}), "SO CLOSE!\nHAVE ANOTHER GO", 34, MenuArt::Yellow);
+  endPage.RetryHint->gameObject().SetActive(false);
 
   Button& skip = PillButton(runtime, "SkipLevelButton", page, At({0, -130}, {300, 84}), MenuArt::Orange, &caption,
                             "SKIP LEVEL", 32);
@@ -318,6 +341,9 @@ RewardPage& BuildRewardPage(Runtime& runtime, EndGamePage& endPage, GameplayCont
   VideoMark(runtime, claim.gameObject(), {-112, 0});
   claim.onClick.Add(&page, &RewardPage::OnRewardedVideoClicked);
   page.RewardButtonContainer = &claimHolder.transform();
+  page.NoVideoText = &Label(runtime, "NoVideoText", canvas, At({0, -240}, {420, 40}),
+                            "NO VIDEO READY YET - TRY AGAIN IN A MOMENT", 18, MenuArt::Yellow);
+  page.NoVideoText->gameObject().SetActive(false);
 
   GameObject& declineHolder =
       UiFactory::Rect(runtime, "NoThanksButtonContainer", canvas, At({0, -400}, {260, 60})).gameObject();

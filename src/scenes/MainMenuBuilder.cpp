@@ -1,6 +1,5 @@
 #include "scenes/MainMenuBuilder.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -181,7 +180,7 @@ void BuildMainPage(Runtime& runtime, RectTransform& page, MenuUI& menu) {
 
 void BuildStorePage(Runtime& runtime, RectTransform& page) {
   GameObject& root = page.gameObject();
-  root.AddComponent<StorePageUI>();
+  auto& store = root.AddComponent<StorePageUI>();
   MenuArt::Block(runtime, "Background", root, UiRect::Stretch(), MenuArt::Navy).SetRaycastTarget(true);
   PageTitle(runtime, root, "STORE");
 
@@ -199,38 +198,37 @@ void BuildStorePage(Runtime& runtime, RectTransform& page) {
   topBar.TrophyText = &MenuArt::Label(runtime, "TrophyText", bar, At({1, 0.5f}, {-14, 0}, {66, 44}), "0", 30,
                                       Color::White(), TextAnchor::MiddleRight);
 
-  // Offers, two by two.
-  struct Offer {
-    const char* title;
-    const char* amount;
-    int coins;
-  };
-  const std::array<Offer, 4> offers = {
-      {{"HANDFUL", "5,000", 1}, {"POUCH", "25,000", 2}, {"SACK", "100,000", 3}, {"CHEST", "500,000", 4}}};
-  GameObject& grid =
-      UiFactory::Rect(runtime, "Offers", root, Inset(16, TabBarHeight + 16, 16, PageContentTop + 86)).gameObject();
-  for (std::size_t i = 0; i < offers.size(); ++i) {
-    const float column = static_cast<float>(i % 2);
-    const float row = static_cast<float>(i / 2);
-    UiRect cell{{column * 0.5f, 1.0f - (row + 1) * 0.5f},
-                {(column + 1) * 0.5f, 1.0f - row * 0.5f},
-                {0.5f, 0.5f},
-                {0, 0},
-                {-14, -14}};
-    Image& card =
-        MenuArt::Panel(runtime, std::string("Offer") + offers[i].title, grid, cell, MenuArt::NavyLight, 20.0f);
-    GameObject& c = card.gameObject();
-    MenuArt::Label(runtime, "Title", c, At({0.5f, 1}, {0, -12}, {180, 28}), offers[i].title, 20, MenuArt::Pale);
-    GameObject& pile = UiFactory::Rect(runtime, "Pile", c, At({0.5f, 0.5f}, {0, 22}, {120, 90})).gameObject();
-    for (int k = 0; k < offers[i].coins; ++k) {
-      const float x = (k - (offers[i].coins - 1) * 0.5f) * 22.0f;
-      MenuArt::Coin(runtime, "Coin" + std::to_string(k), pile, At({0.5f, 0}, {x, 6.0f + (k % 2) * 10.0f}, {56, 56}));
-    }
-    MenuArt::Label(runtime, "Amount", c, At({0.5f, 0}, {0, 64}, {180, 34}), offers[i].amount, 27, MenuArt::Yellow);
-    Image& soon = MenuArt::Panel(runtime, "Soon", c, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-32, 38}},
-                                 Color::Rgb(96, 106, 150), 19.0f);
-    MenuArt::Label(runtime, "Label", soon.gameObject(), UiRect::Stretch(), "COMING SOON", 15, Color::White());
+  // The one offer this build can honour: gold for a rewarded video.
+  store.TopBar = &topBar;
+  Image& card =
+      MenuArt::Panel(runtime, "VideoGoldOffer", root,
+                     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(PageContentTop + 96)}, {-32, 400}}, MenuArt::NavyLight, 24.0f);
+  GameObject& c = card.gameObject();
+  MenuArt::Label(runtime, "Title", c, At({0.5f, 1}, {0, -16}, {360, 34}), "FREE GOLD", 26, MenuArt::Pale);
+  MenuArt::Label(runtime, "Subtitle", c, At({0.5f, 1}, {0, -50}, {360, 26}), "WATCH A VIDEO TO GET", 16, MenuArt::Pale);
+  GameObject& pile = UiFactory::Rect(runtime, "Pile", c, At({0.5f, 1}, {0, -84}, {160, 90})).gameObject();
+  for (int k = 0; k < 3; ++k) {
+    MenuArt::Coin(runtime, "Coin" + std::to_string(k), pile,
+                  At({0.5f, 0}, {(k - 1) * 26.0f, 6.0f + (k % 2) * 12.0f}, {64, 64}));
   }
+  store.AmountText =
+      &MenuArt::Label(runtime, "Amount", c, At({0.5f, 1}, {0, -180}, {300, 44}), "+0", 38, MenuArt::Yellow);
+  Button& watch =
+      UiFactory::Button(runtime, "WatchVideoButton", c, At({0.5f, 1}, {0, -236}, {300, 74}), MenuArt::Green);
+  if (auto* image = watch.gameObject().GetComponent<Image>()) {
+    image->SetSprite(MenuArt::Rounded("round_panel", 37.0f));
+    image->SetType(ImageType::Sliced);
+  }
+  Image& mark =
+      MenuArt::Disc(runtime, "VideoMark", watch.gameObject(), At({0, 0.5f}, {40, 0}, {38, 38}), Color::White());
+  MenuArt::Block(runtime, "Play", mark.gameObject(), UiRect::Centered({2, 0}, {12, 16}), MenuArt::Green, 0.0f);
+  MenuArt::Label(runtime, "Label", watch.gameObject(), Inset(72, 0, 14, 0), "WATCH VIDEO", 24, Color::White())
+      .SetRaycastTarget(false);
+  watch.onClick.Add(&store, &StorePageUI::OnWatchVideoClicked);
+  store.WatchButton = &watch;
+  store.LeftText = &MenuArt::Label(runtime, "LeftText", c, At({0.5f, 1}, {0, -322}, {380, 28}), "", 18, Color::White());
+  store.StatusText =
+      &MenuArt::Label(runtime, "StatusText", c, At({0.5f, 1}, {0, -352}, {380, 28}), "", 16, MenuArt::Pale);
 
   // The coin fly-in: coins appear mid-page and fly to the gold icon; the amount floats up.
   topBar.CollectStartPosition =
@@ -371,6 +369,8 @@ MenuUI& MainMenuBuilder::Build(Runtime& runtime, GameplayController& flow, const
   // Drawn first: the main page is see-through, the other pages cover the hint as they slide in.
   BuildTapToPlay(runtime, canvas, menu, flow);
 
+  // The pages beside the shown one stay out of sight in a window wider than the portrait column.
+  canvas.AddComponent<RectMask>();
   RectTransform& strip = UiFactory::Rect(runtime, "DragArea", canvas, UiRect::Stretch());
   pages.DragArea = &strip;
   RectTransform& store = Page(runtime, "StorePage", strip.gameObject(), -1.0f);

@@ -24,6 +24,7 @@ class MainMenuBuilder {
   static constexpr const char* StoreTabPath = "MenuCanvas/TabBar/StoreTab";
   static constexpr const char* HomeTabPath = "MenuCanvas/TabBar/HomeTab";
   static constexpr const char* GarageTabPath = "MenuCanvas/TabBar/GarageTab";
+  static constexpr const char* StoreWatchVideoPath = "MenuCanvas/DragArea/StorePage/VideoGoldOffer/WatchVideoButton";
   static constexpr const char* GarageButtonPath = "MenuCanvas/DragArea/MainPage/GarageButton";
   static constexpr const char* GarageCloseButtonPath = "MenuCanvas/GaragePageCanvas/Panel/CloseButton";
   static constexpr const char* SoundButtonPath = "MenuCanvas/Header/SoundButton";

@@ -9,6 +9,7 @@
 #include "garage/GarageController.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/IAudioDevice.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -96,6 +97,8 @@ void BuildHub(Runtime& runtime) {
 
   // The fade sits on a canvas of the hub's own, above everything, so it lives through scene loads.
   GameObject& fadeCanvas = UiFactory::Canvas(runtime, "FadeCanvas", hub, 1000, kReference, 0.0f);
+  // The fade covers the whole window, beside the portrait column too.
+  fadeCanvas.GetComponent<CanvasScaler>()->SetKeepReferenceAspect(false);
   Image& dark = UiFactory::Image(runtime, "DarkImage", fadeCanvas, UiRect::Stretch(), Color::Clear());
   dark.gameObject().SetActive(false);
   manager.SceneLoadingController->DarkImage = &dark;

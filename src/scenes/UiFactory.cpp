@@ -23,6 +23,9 @@ GameObject& UiFactory::Canvas(Runtime& runtime, const std::string& name, GameObj
   scaler.SetReferenceResolution(referenceResolution);
   scaler.SetScreenMatchMode(ScreenMatchMode::MatchWidthOrHeight);
   scaler.SetMatchWidthOrHeight(matchWidthOrHeight);
+  // The game is laid out for a portrait phone; a wider window gets the layout in a centred
+  // column with the world beside it.
+  scaler.SetKeepReferenceAspect(true);
   return *object;
 }
 

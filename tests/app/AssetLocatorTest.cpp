@@ -45,6 +45,18 @@ TEST_F(AssetLocatorTest, SearchOrder) {
   EXPECT_EQ(AssetLocator::Find(in), root / "assets");
 }
 
+// Near the top of the tree "../assets" and "../../assets" are one folder: it is named once.
+TEST_F(AssetLocatorTest, EachFolderIsLookedAtOnce) {
+  AssetLocator::Inputs in;
+  in.executableDir = root;
+  in.currentDir = root.parent_path();
+  in.buildDefault = root.parent_path() / "assets";
+  const auto candidates = AssetLocator::Candidates(in);
+  ASSERT_EQ(candidates.size(), 2u);
+  EXPECT_EQ(candidates[0], (root / ".." / "assets").lexically_normal());
+  EXPECT_EQ(candidates[1], (root / ".." / ".." / "assets").lexically_normal());
+}
+
 TEST_F(AssetLocatorTest, EnvironmentWinsAndIsNotPassedOverWhenWrong) {
   AssetLocator::Inputs in;
   in.executableDir = root / "build";

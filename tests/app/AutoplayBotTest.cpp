@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -42,7 +43,24 @@ TEST(AutoplayBot, AFreshStartWinsTheFirstLevelWithItsProof) {
   const std::vector<std::string> lines = Autoplay(h, 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("race 1: level 1 won"), std::string::npos) << lines[0];
+  // The race's own time is the proof's (617 steps of 0.02 s); the end page comes on top.
+  EXPECT_NE(lines[0].find(" won in 12.34 s ("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" s with the end page, "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" s of wall time); gold "), std::string::npos) << lines[0];
   EXPECT_EQ(ControllerManager::Instance->UserController->GetLevel(), 2);
+}
+
+// A window of any shape plays the portrait game: the play control and the end page's controls
+// are on screen and the bot gets through, as a player would.
+TEST(AutoplayBot, WindowsOfAnyShapePlayTheFirstLevel) {
+  for (auto [width, height] : {std::pair{975, 450}, std::pair{600, 800}}) {
+    SCOPED_TRACE(::testing::Message() << width << "x" << height);
+    Harness h(HarnessOptions::Screen(width, height));
+    h.Boot();
+    const std::vector<std::string> lines = Autoplay(h, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("race 1: level 1 won"), std::string::npos) << lines[0];
+  }
 }
 
 // A late level, with its moving pieces and speed gates, wins the same way.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,36 @@ TEST_F(DesktopServicesTest, DataDirIsCreatedOrRefusedClearly) {
   EXPECT_EQ(DesktopServices::PrepareDataDir(root / "a" / "b"), "");  // already there
   std::ofstream(root / "file") << "x";
   EXPECT_NE(DesktopServices::PrepareDataDir(root / "file").find("not a folder"), std::string::npos);
+  EXPECT_NE(DesktopServices::PrepareDataDir(root / "file" / "below").find("cannot create"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(root / "a" / "b")) << "the write probe leaves nothing behind";
+}
+
+// An existing folder that takes no files is refused like one that cannot be created, before
+// any progress could be lost at quit.
+TEST_F(DesktopServicesTest, AnUnwritableDataDirIsRefused) {
+  const fs::path locked = root / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  // Root writes through permission bits; the proc file system takes no files for anyone.
+  const fs::path target = ::geteuid() == 0 ? fs::path("/proc/self") : locked;
+  const std::string why = DesktopServices::PrepareDataDir(target);
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_NE(why.find("is not writable"), std::string::npos) << why;
+  EXPECT_NE(why.find(target.string()), std::string::npos) << why;
+  EXPECT_NE(why.find("--data-dir"), std::string::npos) << why;
+}
+
+// A screenshot that could not be written is refused before the run, not after it.
+TEST_F(DesktopServicesTest, AScreenshotTargetIsCheckedUpFront) {
+  EXPECT_EQ(DesktopServices::ScreenshotProblem(root / "shot.png"), "");
+  for (const auto& entry : fs::directory_iterator(root)) {
+    EXPECT_EQ(entry.path().filename(), "assets") << "the check writes nothing that stays";
+  }
+  EXPECT_NE(DesktopServices::ScreenshotProblem(root / "missing" / "shot.png").find("no folder"), std::string::npos);
+  fs::create_directories(root / "taken.png");
+  EXPECT_NE(DesktopServices::ScreenshotProblem(root / "taken.png").find("is a folder"), std::string::npos);
+  EXPECT_NE(DesktopServices::ScreenshotProblem(fs::path("/proc/self/shot.png")).find("cannot write"),
+            std::string::npos);
 }
 
 TEST_F(DesktopServicesTest, EveryServiceIsOnTheRuntimeAndPreferencesSurviveTheQuit) {

@@ -68,6 +68,8 @@ TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
       {{"--autoplay"}, "--autoplay needs a value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--screenshot", "shot.jpg"}, "--screenshot writes PNG pictures"},
+      {{"--screenshot", "shot"}, "--screenshot writes PNG pictures"},
       {{"--headless=yes"}, "--headless takes no value"},
   };
   for (const Case& c : cases) {
@@ -87,6 +89,29 @@ TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
   for (const char* option :
        {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--autoplay N"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+// Every headless run says how it will end; the open-ended one says that only Ctrl-C ends it.
+TEST(OptionsParserTest, AHeadlessRunSaysHowItEnds) {
+  struct Case {
+    std::optional<int> autoplay;
+    std::optional<long long> frames;
+    std::string says;
+  };
+  const Case cases[] = {
+      {1, {}, "the bot plays 1 level, then the game quits"},
+      {3, 600, "the bot plays 3 levels, for at most 600 frames, then the game quits"},
+      {{}, 1, "the game runs 1 frame of 1/60 s, then quits"},
+      {{}, {}, "until it is stopped (Ctrl-C)"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = c.autoplay;
+    o.frames = c.frames;
+    EXPECT_NE(OptionsParser::DescribeHeadlessRun(o).find(c.says), std::string::npos)
+        << OptionsParser::DescribeHeadlessRun(o);
   }
 }
 

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "garage/GarageController.h"
 #include "garage/GarageElement.h"
 #include "platform/core/Format.h"
+#include "platform/core/Input.h"
+#include "platform/core/Rotation.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiQuery.h"
 #include "race/Car.h"
 #include "ui/menus/GaragePageUI.h"
 #include "ui/menus/MenuFixture.h"
@@ -43,6 +49,22 @@ class GarageList : public MenuFixture {
   }
 };
 
+// On the desktop the mouse wheel scrolls the garage like a finger's drag.
+TEST_F(GarageList, TheMouseWheelScrollsTheGarage) {
+  GoTo(MainMenuBuilder::GarageTabPath);
+  platform::GameObject* card = h.Find(CardPath(0));
+  ASSERT_NE(card, nullptr);
+  platform::ScrollRect* list = card->GetComponentInParent<platform::ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  const float before = list->content()->anchoredPosition().y;
+  auto at = platform::UiQuery::ScreenPosition(*card);
+  ASSERT_TRUE(at.has_value());
+  platform::Input& input = h.runtime().Get<platform::Input>();
+  input.AddScroll({0, -3}, input.ScreenToWindow(*at));
+  h.Frames(1);
+  EXPECT_GT(list->content()->anchoredPosition().y, before + 1.0f) << "further down the list";
+}
+
 TEST_F(GarageList, ListsEveryCarInIdOrder) {
   ASSERT_EQ(Garage().CarList.size(), 28u);
   for (const auto& list : {PageElements(), OverlayElements()}) {
@@ -73,6 +95,24 @@ TEST_F(GarageList, LockedOverlayFollowsTheGold) {
       return gold < Garage().GetCarPrice(carId) ? State::Locked : State::ForSale;
     });
   }
+}
+
+// A tap on a car the player cannot afford buys nothing but is answered: the card shakes and the
+// gold counter pulses, then both are as they were.
+TEST_F(GarageList, ATapOnATooDearCarShakesItAndPulsesTheGold) {
+  Users().SetGold(40);
+  GarageElement& card = PageElement(1);
+  ASSERT_EQ(card.CurrentState(), State::Locked);
+  platform::Transform& pill = Menu().GoldParentTransform->transform();
+  card.OnButtonClicked();
+  h.Seconds(0.05);
+  EXPECT_GT(std::fabs(platform::Rotation::AngleZ(card.transform().localRotation())), 0.5f);
+  EXPECT_GT(pill.localScale().x, 1.01f);
+  h.Seconds(0.6);
+  EXPECT_NEAR(platform::Rotation::AngleZ(card.transform().localRotation()), 0.0f, 1e-3f);
+  EXPECT_NEAR(pill.localScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(Users().GetGold(), 40);
+  EXPECT_FALSE(Garage().IsCarPurchased(1));
 }
 
 TEST_F(GarageList, BuyingWithGoldEqualToThePriceLeavesZeroAndSelectsTheCar) {

@@ -118,6 +118,81 @@ TEST_F(LevelTool, AProofThatIsNotPlayableByHandIsRefused) {
   EXPECT_NE(run.output.find("Level1: FAILED, the proof cannot be read: not playable"), std::string::npos) << run.output;
 }
 
+// Every bad argument is refused with exit 2 and a line that names it, before any level runs.
+TEST_F(LevelTool, BadArgumentsAreRefusedWithAReason) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::string assets = " --assets " + Quote(Assets.string());
+  const Case cases[] = {
+      {"drive 1 --hold abc" + assets, "--hold wants FROM:TO"},
+      {"drive 1 --hold 50:20" + assets, "--hold wants FROM:TO"},
+      {"verify 10-5" + assets, "the range 10-5 is empty"},
+      {"verify 0" + assets, "there is no level 0"},
+      {"verify 7x" + assets, "'7x' is neither a level number nor a range"},
+      {"verify 1 --jobs 0" + assets, "--jobs wants a whole number from 1"},
+      {"verify 1 --jobs -3" + assets, "--jobs wants a whole number from 1"},
+      {"tolerance 1 --runs 0" + assets, "--runs wants a whole number from 1"},
+      {"drive 1 --car 99" + assets, "--car wants a whole number from 0 to 27"},
+      {"verify 1 --jobs", "--jobs needs a value"},
+      {"verify --frobnicate" + assets, "unknown option --frobnicate"},
+      {"verify --assets /nonexistent", "/nonexistent holds no Levels folder"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find("orvane-levels: " + c.says), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Level1:"), std::string::npos) << "no level ran: " << run.output;
+  }
+}
+
+// A level file the game would refuse (and replace by a flat stand-in track) fails every command
+// that races it, naming the file and the piece.
+TEST_F(LevelTool, ALevelThatDoesNotLoadFailsVerifyDriveAndTolerance) {
+  const fs::path dir = TempAssets();
+  std::string level = Read(Assets / "Levels" / "Level1.json");
+  const std::string kind = "\"Kind\":\"Ground\"";
+  const auto at = level.find(kind);
+  ASSERT_NE(at, std::string::npos);
+  level.replace(at, kind.size(), "\"Kind\":\"Lava\"");
+  Write(dir / "Levels" / "Level1.json", level);
+  fs::copy_file(Assets / "Levels" / "Level1.proof.json", dir / "Levels" / "Level1.proof.json");
+  for (const char* command : {"verify 1", "drive 1", "tolerance 1 --runs 2"}) {
+    const ToolRun run = RunTool(std::string(command) + " --assets " + Quote(dir.string()));
+    EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.output;
+    EXPECT_NE(run.output.find("Level1: FAILED, "), std::string::npos) << command << "\n" << run.output;
+    EXPECT_NE(run.output.find("Level1.json: piece"), std::string::npos) << command << "\n" << run.output;
+  }
+}
+
+// The proofs' stored Tolerance and the tolerance command are one measure.
+TEST_F(LevelTool, ToleranceMeasuresWhatTheProofStores) {
+  const fs::path dir = TempAssets();
+  for (int n : {1, 2}) {
+    const std::string name = "Level" + std::to_string(n);
+    fs::copy_file(Assets / "Levels" / (name + ".json"), dir / "Levels" / (name + ".json"));
+    fs::copy_file(Assets / "Levels" / (name + ".proof.json"), dir / "Levels" / (name + ".proof.json"));
+  }
+  // Level 2's stored value is made wrong: the check says so and --write mends it.
+  std::string proof = Read(dir / "Levels" / "Level2.proof.json");
+  const auto at = proof.find("\"Tolerance\": ");
+  ASSERT_NE(at, std::string::npos);
+  proof.replace(at, proof.find(',', at) - at, "\"Tolerance\": 0.01");
+  Write(dir / "Levels" / "Level2.proof.json", proof);
+
+  const std::string args = "tolerance 1 2 --jobs 2 --assets " + Quote(dir.string());
+  ToolRun run = RunTool(args);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("of 20 runs"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("as the proof stores"), std::string::npos) << "level 1: " << run.output;
+  EXPECT_NE(run.output.find("DIFFERS, the proof stores 1%"), std::string::npos) << run.output;
+  run = RunTool(args + " --write");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read(dir / "Levels" / "Level2.proof.json"), Read(Assets / "Levels" / "Level2.proof.json"));
+  EXPECT_EQ(RunTool(args).exitCode, 0);
+}
+
 // The shipped files are the seeded design: generating again writes the same bytes.
 TEST_F(LevelTool, GenerateWritesTheShippedLevelsAgain) {
   const fs::path dir = TempAssets();

@@ -93,6 +93,20 @@ TEST(DeviceSegment, DrawnOnceStoredWithoutFlushAndReadBackLater) {
   EXPECT_FALSE(world.Prefs().HasUnsavedChanges());
 }
 
+// The number is read whatever form the entry was kept in; text that holds no number reads as 0.
+TEST(DeviceSegment, AnEntryKeptAsTextReadsAsItsNumber) {
+  struct Case {
+    const char* stored;
+    int segment;
+  };
+  for (Case c : {Case{"417", 417}, Case{"0", 0}, Case{"12abc", 0}, Case{"", 0}}) {
+    ProfileTestWorld world;
+    world.beforeHub = [&c](platform::PreferenceStore& prefs) { prefs.SetString("deviceUniqueSegment", c.stored); };
+    world.Launch();
+    EXPECT_EQ(world.Config().DeviceUniqueSegment(), c.segment) << "stored \"" << c.stored << "\"";
+  }
+}
+
 TEST(DeviceSegment, SegmentEventGoesOutFiveSecondsAfterEveryStart) {
   ProfileTestWorld world;
   world.beforeHub = [](platform::PreferenceStore& prefs) { prefs.SetInt("deviceUniqueSegment", 123); };

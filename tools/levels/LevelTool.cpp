@@ -1,8 +1,14 @@
 #include "LevelTool.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "DrivePolicy.h"
 #include "LevelDesigner.h"
@@ -15,6 +21,7 @@
 #include "app/AssetLocator.h"
 #include "platform/io/Crypto.h"
 #include "race/LevelParser.h"
+#include "scenes/CarTemplates.h"
 
 namespace orvane::levels {
 
@@ -38,9 +45,10 @@ constexpr const char* UsageText =
     "  --seed S         design seed for generate (default the shipped one)\n"
     "  --variant V      generate: another draw of the given levels (0 = the first)\n"
     "  --budget B       solve: races the search may run per level (default 4000)\n"
-    "  --runs R         tolerance: perturbed runs per level (default 50)\n"
+    "  --runs R         tolerance: perturbed runs per level (default 20, the measure proofs store)\n"
     "  --allow-missing  verify: a level without a proof is reported but does not fail\n"
     "  --out FILE       render: the picture to write\n"
+    "  --write          tolerance: store what was measured in each proof\n"
     "  --car C          drive: another car than the weakest\n"
     "  --trace          drive: print the car every 5 steps\n"
     "  --hold A:B       drive: finger down from step A to B (--lift A:B: up)\n";
@@ -53,75 +61,113 @@ int LevelTool::Usage(const std::string& problem) {
   return problem.empty() ? 0 : 2;
 }
 
+namespace {
+
+// A whole decimal number and nothing else ("5x", "", "+5" and out-of-range values are refused).
+std::optional<long long> WholeNumber(std::string_view text) {
+  long long value = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') return std::nullopt;
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 bool LevelTool::ParseOptions(std::size_t first) {
+  auto fail = [](const std::string& problem) {
+    std::fprintf(stderr, "orvane-levels: %s\n", problem.c_str());
+    return false;
+  };
+  // A whole number in [low, high] for the option `name`.
+  auto number = [&](const std::string& name, const std::string& text, long long low, long long high, long long& out) {
+    auto n = WholeNumber(text);
+    if (!n || *n < low || *n > high) {
+      return fail(name + " wants a whole number from " + std::to_string(low) +
+                  (high == std::numeric_limits<int>::max() ? " up" : " to " + std::to_string(high)) + " (got '" + text +
+                  "')");
+    }
+    out = *n;
+    return true;
+  };
+  constexpr long long AnyInt = std::numeric_limits<int>::max();
   for (std::size_t i = first; i < _args.size(); ++i) {
     const std::string& a = _args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= _args.size()) return false;
-      out = _args[++i];
+    std::string v;
+    auto value = [&]() {
+      if (i + 1 >= _args.size()) return fail(a + " needs a value");
+      v = _args[++i];
       return true;
     };
-    std::string v;
-    try {
-      if (a == "--assets") {
-        if (!value(v)) return false;
-        _assets = v;
-      } else if (a == "--out") {
-        if (!value(v)) return false;
-        _out = v;
-      } else if (a == "--seed") {
-        if (!value(v)) return false;
-        _seed = std::stoull(v, nullptr, 0);
-      } else if (a == "--jobs") {
-        if (!value(v)) return false;
-        _jobs = std::max(1, std::stoi(v));
-      } else if (a == "--runs") {
-        if (!value(v)) return false;
-        _runs = std::max(1, std::stoi(v));
-      } else if (a == "--budget") {
-        if (!value(v)) return false;
-        _budget = std::max(1, std::stoi(v));
-      } else if (a == "--trace") {
-        _trace = true;
-      } else if (a == "--hold" || a == "--lift") {
-        // --hold FROM:TO forces the finger down over those steps, --lift up.
-        if (!value(v)) return false;
-        const auto colon = v.find(':');
-        if (colon == std::string::npos) return false;
-        _overrides.push_back({std::stoi(v.substr(0, colon)), std::stoi(v.substr(colon + 1)), a == "--hold"});
-      } else if (a == "--variant") {
-        if (!value(v)) return false;
-        _variant = std::stoi(v);
-      } else if (a == "--car") {
-        if (!value(v)) return false;
-        _car = std::stoi(v);
-      } else if (a == "--allow-missing") {
-        _allowMissing = true;
-      } else if (a == "--all") {
-        _all = true;
-      } else if (!a.empty() && a[0] != '-') {
-        // N or A-B
-        const auto dash = a.find('-');
-        if (dash != std::string::npos) {
-          const int from = std::stoi(a.substr(0, dash));
-          const int to = std::stoi(a.substr(dash + 1));
-          for (int n = from; n <= to; ++n) _levels.push_back(n);
-        } else {
-          _levels.push_back(std::stoi(a));
-        }
-      } else {
-        std::fprintf(stderr, "orvane-levels: unknown option %s\n", a.c_str());
-        return false;
+    long long n = 0;
+    if (a == "--assets") {
+      if (!value()) return false;
+      _assets = v;
+    } else if (a == "--out") {
+      if (!value()) return false;
+      _out = v;
+    } else if (a == "--seed") {
+      if (!value()) return false;
+      try {
+        std::size_t used = 0;
+        _seed = std::stoull(v, &used, 0);
+        if (used != v.size() || v.find('-') != std::string::npos) throw std::invalid_argument(v);
+      } catch (const std::exception&) {
+        return fail("--seed wants a whole number, decimal or 0x hexadecimal (got '" + v + "')");
       }
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "orvane-levels: %s wants a number\n", a.c_str());
-      return false;
-    }
-  }
-  for (int n : _levels) {
-    if (n < 1 || n > LevelDesigner::LevelCount) {
-      std::fprintf(stderr, "orvane-levels: there is no level %d (1 to %d)\n", n, LevelDesigner::LevelCount);
-      return false;
+    } else if (a == "--jobs") {
+      if (!value() || !number(a, v, 1, 256, n)) return false;
+      _jobs = static_cast<int>(n);
+    } else if (a == "--runs") {
+      if (!value() || !number(a, v, 1, 100000, n)) return false;
+      _runs = static_cast<int>(n);
+    } else if (a == "--budget") {
+      if (!value() || !number(a, v, 1, AnyInt, n)) return false;
+      _budget = static_cast<int>(n);
+    } else if (a == "--trace") {
+      _trace = true;
+    } else if (a == "--write") {
+      _write = true;
+    } else if (a == "--hold" || a == "--lift") {
+      // --hold FROM:TO forces the finger down over those steps, --lift up.
+      if (!value()) return false;
+      const auto colon = v.find(':');
+      auto from = colon == std::string::npos ? std::nullopt : WholeNumber(std::string_view(v).substr(0, colon));
+      auto to = colon == std::string::npos ? std::nullopt : WholeNumber(std::string_view(v).substr(colon + 1));
+      if (!from || !to || *from < 0 || *to <= *from || *to > AnyInt) {
+        return fail(a + " wants FROM:TO, physics steps with FROM below TO, like 120:180 (got '" + v + "')");
+      }
+      _overrides.push_back({static_cast<int>(*from), static_cast<int>(*to), a == "--hold"});
+    } else if (a == "--variant") {
+      if (!value() || !number(a, v, 0, AnyInt, n)) return false;
+      _variant = static_cast<int>(n);
+    } else if (a == "--car") {
+      const int last = static_cast<int>(CarTemplates::Designs().size()) - 1;
+      if (!value() || !number(a, v, 0, last, n)) return false;
+      _car = static_cast<int>(n);
+    } else if (a == "--allow-missing") {
+      _allowMissing = true;
+    } else if (a == "--all") {
+      _all = true;
+    } else if (!a.empty() && a[0] != '-') {
+      // N or A-B
+      const auto dash = a.find('-');
+      const std::string_view text(a);
+      auto from = WholeNumber(dash == std::string::npos ? text : text.substr(0, dash));
+      auto to = dash == std::string::npos ? from : WholeNumber(text.substr(dash + 1));
+      if (!from || !to) return fail("'" + a + "' is neither a level number nor a range like 10-20");
+      if (*to < *from) return fail("the range " + a + " is empty; put the lower number first");
+      for (long long level : {*from, *to}) {
+        if (level < 1 || level > LevelDesigner::LevelCount) {
+          return fail("there is no level " + std::to_string(level) + " (1 to " +
+                      std::to_string(LevelDesigner::LevelCount) + ")");
+        }
+      }
+      for (long long level = *from; level <= *to; ++level) _levels.push_back(static_cast<int>(level));
+    } else {
+      return fail("unknown option " + a);
     }
   }
   return true;
@@ -140,6 +186,13 @@ int LevelTool::Run(const char* argv0, const std::vector<std::string>& args) {
       return 2;
     }
     _assets = *found;
+  }
+  // One clear error instead of a line per level; generate makes its own folder.
+  std::error_code ec;
+  if (command != "generate" && !std::filesystem::is_directory(_assets / "Levels", ec)) {
+    std::fprintf(stderr, "orvane-levels: %s holds no Levels folder; is it the game's assets folder?\n",
+                 _assets.string().c_str());
+    return 2;
   }
   if (command == "generate") return Generate();
   if (command == "solve") return Solve();
@@ -195,9 +248,12 @@ int LevelTool::Drive() {
     RaceSetup setup;
     setup.CarId = _car;
     RaceResult r = RaceSession::RunLevel(_assets, n, controller, setup);
+    if (!r.Error.empty()) {
+      std::printf("Level%d: FAILED, %s\n", n, r.Error.c_str());
+      continue;
+    }
     std::printf("Level%d: %s at step %d (x %.1f of max %.1f), coins %d, keys %d, flips %d  [%.2f s]\n", n,
-                r.Error.empty() ? OutcomeName(r.Outcome) : r.Error.c_str(), r.Steps, r.EndX, r.MaxX, r.Coins, r.Keys,
-                r.Rotations, SecondsSince(start));
+                OutcomeName(r.Outcome), r.Steps, r.EndX, r.MaxX, r.Coins, r.Keys, r.Rotations, SecondsSince(start));
     if (r.Finished()) ++finished;
   }
   std::printf("%d of %zu finished\n", finished, _levels.size());
@@ -321,24 +377,57 @@ int LevelTool::Tolerance() {
   if (_levels.empty() && !_all) return Usage("tolerance wants level numbers or --all");
   const std::vector<int> levels = LevelsOrAll();
   const auto dir = _assets / "Levels";
+  // The proof's stored Tolerance is defined by ProofSolver::ProofTolerance; with the default run
+  // count this measures exactly that and holds the stored value to it.
+  const int runs = _runs > 0 ? _runs : ProofSolver::ToleranceRuns;
+  const bool storedMeasure = runs == ProofSolver::ToleranceRuns;
   const std::vector<std::string> lines = ParallelRunner::Map(levels, _jobs, [&](int n) -> std::string {
     const std::string name = "Level" + std::to_string(n);
     bool ok = false;
-    auto proof = LevelProof::Parse(ReadText(LevelProof::ProofFile(dir, n), &ok));
-    if (!ok || !proof) return name + ": no proof";
+    const std::string text = ReadText(LevelProof::ProofFile(dir, n), &ok);
+    if (!ok) return name + ": FAILED, no proof " + LevelProof::ProofFile(dir, n).filename().string();
+    auto proof = LevelProof::Parse(text);
+    if (!proof) return name + ": FAILED, the proof cannot be read: " + proof.error;
+    RaceSetup setup;
+    setup.CarId = proof.value.CarId;
+    // A level that does not load would be measured on a stand-in track.
+    const RaceResult plain = RaceSession::RunLevel(_assets, n, RaceSession::Replay(proof.value.Trace), setup);
+    if (!plain.Error.empty()) return name + ": FAILED, " + plain.Error;
     ProofSolver::Options options;
     options.CarId = proof.value.CarId;
     ProofSolver solver(_assets, n, options);
-    const float share = solver.Tolerance(proof.value.Trace, _runs, 3, static_cast<unsigned>(n));
-    char line[160];
+    const float share = storedMeasure ? solver.ProofTolerance(proof.value.Trace)
+                                      : solver.Tolerance(proof.value.Trace, runs, ProofSolver::ToleranceSpread,
+                                                         ProofSolver::ToleranceSeed(n));
+    char line[256];
     std::snprintf(line, sizeof line,
-                  "%s: %d of %d runs with presses and releases moved by up to 3 steps finish (%.0f%%)", name.c_str(),
-                  static_cast<int>(std::lround(share * static_cast<float>(_runs))), _runs, share * 100.0f);
-    return line;
+                  "%s: %d of %d runs with presses and releases moved by up to %d steps finish (%.0f%%)", name.c_str(),
+                  static_cast<int>(std::lround(share * static_cast<float>(runs))), runs, ProofSolver::ToleranceSpread,
+                  share * 100.0f);
+    std::string out = line;
+    if (!storedMeasure) return out;
+    const float stored = proof.value.Tolerance;
+    if (std::lround(stored * 100.0f) == std::lround(share * 100.0f)) return out + ", as the proof stores";
+    if (_write) {
+      LevelProof updated = proof.value;
+      updated.Tolerance = share;
+      std::string error;
+      if (!WriteText(LevelProof::ProofFile(dir, n), updated.ToJson(), &error)) return name + ": FAILED, " + error;
+      return out + ", stored (was " +
+             (stored < 0 ? std::string("none") : std::to_string(std::lround(stored * 100.0f)) + "%") + ")";
+    }
+    return out + "; DIFFERS, the proof stores " +
+           (stored < 0 ? std::string("none") : std::to_string(std::lround(stored * 100.0f)) + "%") +
+           " (--write stores the measured value)";
   });
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-  return 0;
+  int failed = 0;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    if (line.find(": FAILED") != std::string::npos || line.find("; DIFFERS") != std::string::npos) ++failed;
+  }
+  return failed == 0 ? 0 : 1;
 }
+
 int LevelTool::Render() {
   if (_levels.empty()) return Usage("render wants level numbers");
   if (_out.empty()) return Usage("render wants --out FILE.png");

@@ -33,10 +33,11 @@ class LevelTool {
   std::vector<int> _levels;
   std::uint64_t _seed = 0;
   int _jobs = 1;
-  int _runs = 50;
+  int _runs = 0;  // 0: the proofs' own measure
   int _budget = 0;
   bool _all = false;
   bool _trace = false;
+  bool _write = false;
   bool _allowMissing = false;
   int _car = 0;
   int _variant = -1;

@@ -133,11 +133,10 @@ SolveResult ProofSolver::Solve() {
   }
   // The most forgiving of the finishers.
   std::stable_sort(finishers.begin(), finishers.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
-  const unsigned rankSeed = 1000u + static_cast<unsigned>(_level);
   std::vector<Override> kept;
   for (std::size_t i = 0; i < finishers.size() && i < 4; ++i) {
     const InputTrace trace = Closed(finishers[i].result.Trace, finishers[i].result.Steps);
-    const float tolerance = Tolerance(trace, _options.RankRuns, 3, rankSeed);
+    const float tolerance = ProofTolerance(trace);
     if (!out.Solved || tolerance > out.Tolerance) {
       out.Solved = true;
       out.Trace = trace;
@@ -159,7 +158,7 @@ SolveResult ProofSolver::Solve() {
         const InputTrace trace = Closed(node.result.Trace, node.result.Steps);
         int finishStep = 0;
         if (!trace.CheckPlayable().empty() || !FinishesBothStarts(trace, &finishStep)) continue;
-        const float tolerance = Tolerance(trace, _options.RankRuns, 3, rankSeed);
+        const float tolerance = ProofTolerance(trace);
         if (tolerance > out.Tolerance) {
           kept = moved;
           out.Trace = trace;

@@ -36,8 +36,6 @@ class ProofSolver {
     int MaxRaces = 4000;
     // A node's expansion stops once this many variants got well past its failure.
     int EnoughGoodChildren = 6;
-    // Perturbed replays used to rank finishing traces.
-    int RankRuns = 20;
     int MaxSteps = 6000;
   };
 
@@ -48,6 +46,16 @@ class ProofSolver {
 
   // Replays trace in both start modes; true when both finish.
   bool FinishesBothStarts(const InputTrace& trace, int* finishStep = nullptr) const;
+  // What a proof's stored Tolerance means, in one place: the share of ToleranceRuns replays, each
+  // press and release moved by up to ToleranceSpread steps (draws seeded by the level), that
+  // finish. The search ranks its finishers by it and `tolerance` checks stored values against it.
+  static constexpr int ToleranceRuns = 20;
+  static constexpr int ToleranceSpread = 3;
+  static unsigned ToleranceSeed(int level) { return 1000u + static_cast<unsigned>(level); }
+  float ProofTolerance(const InputTrace& trace) const {
+    return Tolerance(trace, ToleranceRuns, ToleranceSpread, ToleranceSeed(_level));
+  }
+
   // Share of runs, each press and release moved by up to spread steps, that finish.
   float Tolerance(const InputTrace& trace, int runs, int spread, unsigned seed) const;
   // The trace with every event moved by a draw in [-spread, spread], kept in order and at step 0 or later.

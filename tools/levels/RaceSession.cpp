@@ -1,6 +1,8 @@
 #include "RaceSession.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "InputFeeder.h"
 #include "boot/ControllerManager.h"
@@ -21,6 +23,7 @@
 #include "race/Level.h"
 #include "race/LevelController.h"
 #include "race/LevelLoader.h"
+#include "race/LevelParser.h"
 #include "race/Mover.h"
 #include "race/Rotater.h"
 #include "scenes/CarTemplates.h"
@@ -47,19 +50,14 @@ const char* OutcomeName(RaceOutcome outcome) {
   return "?";
 }
 
-namespace {
-
-// Menu frames before the tap: long enough for a settling car to come to rest.
-constexpr int MenuFrames = 60;
-
-}  // namespace
-
 RaceSession::RaceSession(const std::filesystem::path& assetsDir, const RaceSetup& setup) : _setup(setup) {
   RuntimeOptions options;
   options.assetsDir = assetsDir;
   _runtime = std::make_unique<Runtime>(options);
   Runtime& rt = *_runtime;
-  rt.log().SetSink([this](LogLevel level, std::string_view line) {
+  // The game switches its log off at start-up; the tap still hears every warning and error.
+  rt.log().SetSink([](LogLevel, std::string_view) {});
+  rt.log().SetTap([this](LogLevel level, std::string_view line) {
     if (level == LogLevel::Error || level == LogLevel::Warning) _errors.emplace_back(line);
   });
   rt.Set<IAudioDevice>(std::make_unique<desktop::SilentAudioDevice>());
@@ -103,6 +101,8 @@ bool RaceSession::BuildCar() {
   return true;
 }
 
+double RaceSession::NextFrameSeconds() const { return _setup.FrameLength ? _setup.FrameLength() : _setup.FrameSeconds; }
+
 Controller RaceSession::Replay(const InputTrace& trace) {
   return [trace, next = std::size_t{0}, down = false](const CarState& state) mutable {
     const auto& presses = trace.Presses();
@@ -126,9 +126,17 @@ RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int lev
   Runtime& rt = *session._runtime;
   GameObject* controllerObject = rt.CreateObject("LevelController");
   auto& levels = controllerObject->AddComponent<LevelController>();
-  // A missing file would quietly play the flat stand-in track; a proof must fail instead.
-  if (!Resources(rt).Resolve(LevelController::ResourcePath(level))) {
-    result.Error = LevelController::ResourcePath(level) + " does not exist";
+  // A missing or broken file would quietly play the flat stand-in track; a proof must fail
+  // instead, naming the file and the piece.
+  const std::string resource = LevelController::ResourcePath(level);
+  const std::optional<std::filesystem::path> file = Resources(rt).Resolve(resource);
+  const std::optional<std::string> text = file ? Resources(rt).LoadText(resource) : std::nullopt;
+  if (!file || !text) {
+    result.Error = resource + " does not exist";
+    return result;
+  }
+  if (auto parsed = LevelParser::Parse(*text, file->string()); !parsed.ok()) {
+    result.Error = parsed.error;
     return result;
   }
   session._errors.clear();
@@ -164,8 +172,11 @@ RaceResult RaceSession::Race(const Controller& controller) {
   // The level load puts the car back to its start; after an end page it then waits frozen.
   car.Respawn();
   if (_setup.Start == StartMode::Frozen) car.FreezeCar(true);
-  for (int i = 0; i < MenuFrames; ++i) {
-    rt.Frame(_setup.FrameSeconds);
+  // The menu lasts a fixed game time, its last frame cut to land on it, so a settling car gets
+  // the same physics steps at every frame rate.
+  const double menuEnd = rt.time().timeAsDouble() + _setup.MenuSeconds;
+  while (rt.time().timeAsDouble() < menuEnd - 1e-9) {
+    rt.Frame(std::min(NextFrameSeconds(), menuEnd - rt.time().timeAsDouble()));
     rt.EndFrame();
   }
 
@@ -181,7 +192,11 @@ RaceResult RaceSession::Race(const Controller& controller) {
   int slowSteps = 0;
   std::vector<int> events;
   result.MaxX = car.GetRigidbody()->position().x;
+  // The last step that began before the finish or the crash: a long frame runs a step or two
+  // past it, which must not count.
+  int lastLiveStep = -1;
   _feeder->OnStep = [&](int step) {
+    if (!car.IsFinished() && !car.IsExploded()) lastLiveStep = step;
     Rigidbody2D& body = *car.GetRigidbody();
     CarState state;
     state.Step = step;
@@ -235,7 +250,7 @@ RaceResult RaceSession::Race(const Controller& controller) {
 
   result.Outcome = RaceOutcome::TimedOut;
   while (!stop && _feeder->Step() < _setup.MaxSteps) {
-    rt.Frame(_setup.FrameSeconds);
+    rt.Frame(NextFrameSeconds());
     rt.EndFrame();
     if (car.IsFinished()) {
       result.Outcome = RaceOutcome::Finished;
@@ -252,6 +267,10 @@ RaceResult RaceSession::Race(const Controller& controller) {
   _feeder->OnStep = nullptr;
 
   result.Steps = _feeder->Step();
+  if (result.Outcome == RaceOutcome::Finished || result.Outcome == RaceOutcome::Exploded) {
+    result.Steps = lastLiveStep + 1;
+    if (result.States.size() > static_cast<std::size_t>(result.Steps)) result.States.resize(result.Steps);
+  }
   result.EndX = car.GetRigidbody()->position().x;
   result.Coins = coins;
   result.Keys = keys;

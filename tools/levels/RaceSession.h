@@ -45,6 +45,10 @@ struct RaceSetup {
   StartMode Start = StartMode::Frozen;
   int MaxSteps = 6000;
   double FrameSeconds = 1.0 / 60.0;
+  // When set, the length of each display frame instead of FrameSeconds (uneven frames).
+  std::function<double()> FrameLength;
+  // Game time the car waits on the menu before tap-to-play: the same at every frame rate.
+  double MenuSeconds = 1.0;
   // Below this the car is lost (nothing is under it).
   float FallY = -150.0f;
   // Give up when the car crawls slower than this for StallSteps steps (after the first second).
@@ -92,6 +96,7 @@ class RaceSession {
   RaceSession(const std::filesystem::path& assetsDir, const RaceSetup& setup);
   ~RaceSession();
   bool BuildCar();
+  double NextFrameSeconds() const;
   RaceResult Race(const Controller& controller);
 
   RaceSetup _setup;

@@ -1,6 +1,7 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Runtime.h"
 
@@ -84,6 +85,8 @@ void Input::Derive() {
   }
   _frameText = std::move(_pendingText);
   _pendingText.clear();
+  _frameScroll = _pendingScroll;
+  _pendingScroll = Vector2(0.0f);
 }
 
 // ---- game side -------------------------------------------------------------------------------
@@ -172,6 +175,14 @@ void Input::SetResolution(int width, int height, bool fullScreen) {
 
 void Input::SetWindowSize(int width, int height) {
   if (width <= 0 || height <= 0) return;  // minimised: keep the last real size
+  // A chosen render resolution keeps its share of a window that changes size, so a resized
+  // window is neither stretched nor left at the old shape.
+  if (_resolutionWidth > 0 && _resolutionHeight > 0 && _windowWidth > 0 && _windowHeight > 0 &&
+      (width != _windowWidth || height != _windowHeight)) {
+    const double share = static_cast<double>(_resolutionWidth) / static_cast<double>(_windowWidth);
+    _resolutionWidth = std::max(1, static_cast<int>(std::lround(width * share)));
+    _resolutionHeight = std::max(1, static_cast<int>(std::lround(height * share)));
+  }
   _windowWidth = width;
   _windowHeight = height;
 }
@@ -222,6 +233,22 @@ void Input::SetKey(KeyCode key, bool down) {
 void Input::AddText(std::string_view utf8) {
   Refresh();
   _pendingText.append(utf8);
+}
+
+void Input::AddScroll(Vector2 notches, Vector2 windowPosition) {
+  Refresh();
+  _pendingScroll += notches;
+  _scrollPosition = WindowToScreen(windowPosition);
+}
+
+Vector2 Input::mouseScrollDelta() {
+  Refresh();
+  return _frameScroll;
+}
+
+Vector2 Input::mouseScrollPosition() {
+  Refresh();
+  return _scrollPosition;
 }
 
 }  // namespace orvane::platform

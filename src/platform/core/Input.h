@@ -77,6 +77,12 @@ class Input {
   // UTF-8 text typed since the previous frame.
   const std::string& inputString();
 
+  // ---- mouse wheel (game side) ----
+  // Wheel notches turned since the previous frame (y > 0: away from the user, x > 0: right),
+  // and the screen point the pointer was over.
+  Vector2 mouseScrollDelta();
+  Vector2 mouseScrollPosition();
+
   // ---- screen ----
   int screenWidth() const;
   int screenHeight() const;
@@ -107,6 +113,7 @@ class Input {
   void CancelPointers();
   void SetKey(KeyCode key, bool down);
   void AddText(std::string_view utf8);
+  void AddScroll(Vector2 notches, Vector2 windowPosition);
 
  private:
   struct RawPointer {
@@ -139,6 +146,9 @@ class Input {
   std::array<bool, kKeyCount> _keyUp{};
   std::string _pendingText;
   std::string _frameText;
+  Vector2 _pendingScroll{0.0f, 0.0f};
+  Vector2 _frameScroll{0.0f, 0.0f};
+  Vector2 _scrollPosition{0.0f, 0.0f};
 
   int _windowWidth = DefaultWindowWidth;
   int _windowHeight = DefaultWindowHeight;

@@ -11,7 +11,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     _sink(level, message);
     return;
   }
-  const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+  // Debug lines are for a sink (tests, a log file); a player's terminal gets warnings and errors.
+  if (level == LogLevel::Debug) return;
+  const char* prefix = level == LogLevel::Error ? "error: " : "warning: ";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 

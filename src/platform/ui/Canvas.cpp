@@ -32,6 +32,21 @@ void Canvas::SetScaleFactor(float factor) {
   ApplyRootLayout();
 }
 
+void Canvas::SetMaxAspect(float aspect) {
+  const float value = aspect > 0.0f && std::isfinite(aspect) ? aspect : 0.0f;
+  if (value == _maxAspect) return;
+  _maxAspect = value;
+  ApplyRootLayout();
+}
+
+Vector2 Canvas::layoutScreenSize() const {
+  const Input& input = runtime().Get<Input>();
+  const float w = static_cast<float>(input.screenWidth());
+  const float h = static_cast<float>(input.screenHeight());
+  if (_maxAspect > 0.0f && w > h * _maxAspect) return Vector2(h * _maxAspect, h);
+  return Vector2(w, h);
+}
+
 bool Canvas::isRootCanvas() const {
   for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
     if (o->GetComponent<Canvas>()) return false;
@@ -59,12 +74,14 @@ void Canvas::ApplyRootLayout() {
     return;
   }
   Input& input = runtime().Get<Input>();
-  const float w = static_cast<float>(input.screenWidth());
-  const float h = static_cast<float>(input.screenHeight());
+  const Vector2 covered = layoutScreenSize();
+  const float w = covered.x;
+  const float h = covered.y;
   const float s = _scaleFactor;
 
   Transform& t = transform();
-  const Vector3 center(w * 0.5f, h * 0.5f, 0.0f);
+  const Vector3 center(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
+                       0.0f);
   if (t.position() != center) t.SetPosition(center);
   if (t.rotation() != IdentityRotation()) t.SetRotation(IdentityRotation());
   Vector3 scale(s, s, s);

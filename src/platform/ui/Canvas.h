@@ -42,6 +42,13 @@ class Canvas : public Component {
   // Registration order with the UI system: ties of sortingOrder are drawn in this order.
   std::uint64_t registrationIndex() const { return _registrationIndex; }
 
+  // Widest shape (width / height) a root canvas takes: on a wider screen it covers a centred
+  // column of this shape, full height, and what is beside it shows through. 0 = no limit.
+  float maxAspect() const { return _maxAspect; }
+  void SetMaxAspect(float aspect);
+  // The part of the screen (pixels) a root canvas covers, centred on the screen.
+  Vector2 layoutScreenSize() const;
+
   // Fits a root canvas to the current screen and re-lays its children.
   void ApplyRootLayout();
 
@@ -51,6 +58,7 @@ class Canvas : public Component {
   bool _overrideSorting = false;
   float _scaleFactor = 1.0f;
   float _referencePixelsPerUnit = 100.0f;
+  float _maxAspect = 0.0f;
   std::uint64_t _registrationIndex = 0;
 };
 

@@ -80,12 +80,20 @@ float CanvasScaler::ComputeScale(float screenWidth, float screenHeight) const {
   return static_cast<float>(std::exp2(logScale));
 }
 
+void CanvasScaler::SetKeepReferenceAspect(bool keep) {
+  _keepReferenceAspect = keep;
+  if (isActiveAndEnabled()) Apply();
+}
+
 void CanvasScaler::Apply() {
   Canvas* canvas = GetComponent<Canvas>();
   if (!canvas || !canvas->isRootCanvas()) return;
-  Input& input = runtime().Get<Input>();
   canvas->SetReferencePixelsPerUnit(_referencePixelsPerUnit);
-  canvas->SetScaleFactor(ComputeScale(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())));
+  const bool keep = _keepReferenceAspect && _mode == CanvasScaleMode::ScaleWithScreenSize;
+  canvas->SetMaxAspect(
+      keep ? static_cast<float>(SafeReference(_referenceResolution.x) / SafeReference(_referenceResolution.y)) : 0.0f);
+  const Vector2 covered = canvas->layoutScreenSize();
+  canvas->SetScaleFactor(ComputeScale(covered.x, covered.y));
 }
 
 }  // namespace orvane::platform

@@ -33,6 +33,11 @@ class CanvasScaler : public Component {
   float referencePixelsPerUnit() const { return _referencePixelsPerUnit; }
   void SetReferencePixelsPerUnit(float value);
 
+  // Keeps a root canvas to the reference's shape: on a screen wider than the reference it covers
+  // a centred column (pillarbox) and scales to that, so a portrait layout fits any window.
+  bool keepReferenceAspect() const { return _keepReferenceAspect; }
+  void SetKeepReferenceAspect(bool keep);
+
   // The scale for a screen of width x height pixels under these settings.
   float ComputeScale(float screenWidth, float screenHeight) const;
   // Computes the scale for the current screen and hands it to the canvas.
@@ -45,6 +50,7 @@ class CanvasScaler : public Component {
   float _match = 0.0f;
   float _constantScale = 1.0f;
   float _referencePixelsPerUnit = 100.0f;
+  bool _keepReferenceAspect = false;
 };
 
 }  // namespace orvane::platform

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace orvane::platform {
@@ -126,9 +128,34 @@ void ScrollRect::OnDisable() {
   _velocity = Vector2(0.0f);
 }
 
+void ScrollRect::ApplyWheel() {
+  RectTransform* content = _content.Get();
+  Input& input = runtime().Get<Input>();
+  const Vector2 notches = input.mouseScrollDelta();
+  if (!content || _dragging || notches == Vector2(0.0f)) return;
+  const Vector2 at = input.mouseScrollPosition();
+  if (!viewport()->ContainsWorldPoint(at)) return;
+  // Only the list the pointer is over, not one covered by a dialog or another page.
+  if (GameObject* hit = runtime().Get<EventSystem>().Raycast(at)) {
+    bool inside = false;
+    for (GameObject* o = hit; o != nullptr && !inside; o = o->parent()) inside = o == &gameObject();
+    if (!inside) return;
+  }
+  Vector2 move(0.0f);
+  if (_vertical) move.y = -notches.y * _scrollSensitivity;
+  if (_horizontal) move.x = -notches.x * _scrollSensitivity;
+  // A list that only runs sideways takes the usual up-down wheel too: up goes back.
+  if (_horizontal && !_vertical) move.x += notches.y * _scrollSensitivity;
+  Vector2 position = content->anchoredPosition() + move;
+  position += ClampOffset(position - content->anchoredPosition());
+  _velocity = Vector2(0.0f);
+  SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* content = _content.Get();
   if (!content) return;
+  ApplyWheel();
   const float dt = runtime().time().unscaledDeltaTime();
   const Vector2 anchored = content->anchoredPosition();
   if (dt > 0.0f) {

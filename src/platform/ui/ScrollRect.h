@@ -13,7 +13,7 @@ class RectTransform;
 // A scrolling list: dragging inside it moves `content` (a child of the viewport) along the
 // allowed axes, held so the content always covers the viewport; after release it glides on and
 // slows down (inertia). Buttons inside keep working: a drag past the threshold takes the
-// pointer from them, a short tap still reaches them.
+// pointer from them, a short tap still reaches them. A mouse wheel over the list scrolls it.
 class ScrollRect : public Component, public IPointerDragHandler {
  public:
   void Awake() override;
@@ -35,6 +35,10 @@ class ScrollRect : public Component, public IPointerDragHandler {
   // Share of the velocity left after one second.
   float decelerationRate() const { return _decelerationRate; }
   void SetDecelerationRate(float rate) { _decelerationRate = rate; }
+
+  // Distance one wheel notch scrolls, in the content's parent units.
+  float scrollSensitivity() const { return _scrollSensitivity; }
+  void SetScrollSensitivity(float units) { _scrollSensitivity = units; }
 
   Vector2 velocity() const { return _velocity; }
   bool dragging() const { return _dragging; }
@@ -59,6 +63,7 @@ class ScrollRect : public Component, public IPointerDragHandler {
   void SetContentPosition(Vector2 position);
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
+  void ApplyWheel();
 
   ObjectRef<RectTransform> _content;
   ObjectRef<RectTransform> _viewport;
@@ -66,6 +71,7 @@ class ScrollRect : public Component, public IPointerDragHandler {
   bool _vertical = true;
   bool _inertia = true;
   float _decelerationRate = 0.135f;
+  float _scrollSensitivity = 60.0f;
   bool _dragging = false;
   Vector2 _velocity{0.0f, 0.0f};
   Vector2 _pointerStart{0.0f, 0.0f};

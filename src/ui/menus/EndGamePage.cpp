@@ -167,6 +167,7 @@ void EndGamePage::OpenPage() {
   Show(RewardContainer, false);
   Show(NoThanksButton, false);
   Show(MultipleRewardButton, false);
+  Show(RetryHint, false);
 
   _rewardGold = BaseReward(_pendingGoldPicked, _pendingRotations);
   SetLabel(RewardedGoldText, Plus(RewardedGoldFactor * _rewardGold));
@@ -302,6 +303,7 @@ void EndGamePage::PlainResultPage() {
   } else {
     Show(SkipLevelButton, false);
     SetNoThanks("CONTINUE", true);
+    Show(RetryHint, true);
   }
 }
 
@@ -350,6 +352,10 @@ Routine EndGamePage::SkipCountdown() {
     if (left <= 0.0f) {
       Shrink(CounterParent);
       Shrink(SkipLevelButton != nullptr ? &SkipLevelButton->gameObject() : nullptr);
+      // The offer is gone: what is left is another go at the level, and the page says so
+      // instead of ending on a lone "NO THANKS".
+      SetLabel(NoThanksText, "TRY AGAIN");
+      Show(RetryHint, true);
       co_return;
     }
     SetLabel(CounterText, Format::ToString(Mathf::TruncToInt(SkipSeconds + 1.0f - elapsed)));

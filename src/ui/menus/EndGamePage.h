@@ -79,6 +79,8 @@ class EndGamePage : public platform::Component {
   platform::ParticleSystem* ConfetiParticle = nullptr;
   platform::ParticleSystem* ShineParticle = nullptr;
   platform::Text* RewardText = nullptr;
+  // A failed level's encouragement, shown once no skip is on offer.
+  platform::Text* RetryHint = nullptr;
   // A plain continue control of simpler layouts; leaves the page like NO THANKS.
   platform::Button* ContinueButton = nullptr;
 

@@ -7,7 +7,9 @@
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +21,7 @@
 #include "profile/UserController.h"
 #include "ui/menus/GaragePageUI.h"
 #include "ui/menus/MainMenuUI.h"
+#include "ui/menus/TopBarUI.h"
 
 namespace orvane {
 
@@ -117,8 +120,19 @@ void MenuUI::OnTapToPlayClicked() {
 
 void MenuUI::EnableMenu() {
   if (MenuUICanvas != nullptr) MenuUICanvas->SetEnabled(true);
+  // The race and its end page changed the gold while the top bar was out of sight.
+  if (auto* topBar = runtime().FindObjectOfType<TopBarUI>()) topBar->UpdateGold();
   Show(TapToPlayParent, true);
   SlideControls(GarageButtonShownX, GoldShownX, LevelShownX, ToggleShownX, false);
+}
+
+void MenuUI::PulseGold() {
+  if (GoldParentTransform == nullptr) return;
+  Transform& pill = GoldParentTransform->transform();
+  TransformTweens::Kill(pill);
+  pill.SetLocalScale(Vector3(1.0f));
+  // Up and back twice; ends on the pill's own size.
+  TransformTweens::Scale(pill, 1.18f, 0.1f).SetEase(Ease::OutQuad).SetLoops(4, LoopType::Yoyo);
 }
 
 void MenuUI::SlideControls(float garageX, float goldX, float levelX, float toggleX, bool hideWhenDone) {

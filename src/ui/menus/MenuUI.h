@@ -78,6 +78,8 @@ class MenuUI : public platform::Component {
   void OnTapToPlayClicked();
   // Shows the menu again after the end page.
   void EnableMenu();
+  // A short pulse of the gold counter: what the player tried costs more than they have.
+  void PulseGold();
   void OnGarageButtonClicked();
   void CloseGaragePage();
   void OnMuteVibrateClicked();

@@ -14,6 +14,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "profile/UserController.h"
 #include "race/GameplayController.h"
 #include "services/AdvertisementController.h"
@@ -23,6 +24,19 @@ namespace orvane {
 using namespace platform;
 
 void RewardPage::Start() { Bind(); }
+
+void RewardPage::Update() {
+  if (NoVideoText != nullptr && NoVideoText->gameObject().activeSelf() &&
+      runtime().time().timeAsDouble() >= _noVideoUntil) {
+    ShowNoVideoNotice(false);
+  }
+}
+
+void RewardPage::ShowNoVideoNotice(bool show) {
+  if (NoVideoText == nullptr) return;
+  NoVideoText->gameObject().SetActive(show);
+  if (show) _noVideoUntil = runtime().time().timeAsDouble() + NoVideoNoticeSeconds;
+}
 
 void RewardPage::Bind() {
   ControllerManager* hub = ControllerManager::Instance;
@@ -54,6 +68,7 @@ void RewardPage::GiveReward(std::function<void()> onComplete) {
 
   _isRewardedClicked = false;
   _isRewardedWatched = false;
+  ShowNoVideoNotice(false);
   SetEnvironment(true);
   for (GameObject* model : CarModels) {
     if (model != nullptr) model->SetActive(false);
@@ -99,7 +114,14 @@ void RewardPage::GiveReward(std::function<void()> onComplete) {
 
 void RewardPage::OnRewardedVideoClicked() {
   if (!_isOpen || _isRewardedClicked) return;
+  if (_advertisementController != nullptr && !_advertisementController->IsRewardedVideoLoaded()) {
+    // No car without a video, and nothing was asked for: the one request of this opening stays
+    // for when a video is ready. The player is told why nothing happened.
+    ShowNoVideoNotice(true);
+    return;
+  }
   _isRewardedClicked = true;
+  ShowNoVideoNotice(false);
   if (_advertisementController == nullptr) {
     Finish();
     return;

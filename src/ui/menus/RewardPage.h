@@ -14,6 +14,7 @@ namespace platform {
 class Canvas;
 class CanvasGroup;
 class GameObject;
+class Text;
 class Transform;
 }  // namespace platform
 
@@ -33,6 +34,8 @@ class RewardPage : public platform::Component {
   static constexpr float ControlGrowSeconds = 0.75f;
   static constexpr float ClaimDelaySeconds = 1.0f;
   static constexpr float DeclineDelaySeconds = 3.0f;
+  // How long the "no video ready" notice stays after a claim that found none.
+  static constexpr float NoVideoNoticeSeconds = 2.5f;
 
   // Raised each time the page opens.
   static inline platform::Event<> RewardPageOpened;
@@ -49,8 +52,11 @@ class RewardPage : public platform::Component {
   platform::Transform* BackgroundSprite = nullptr;   // spins behind the car
   platform::Transform* RewardButtonContainer = nullptr;
   platform::Transform* NoThanksButtonContainer = nullptr;
+  // Shown for a moment when the claim finds no video ready.
+  platform::Text* NoVideoText = nullptr;
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Opens the page; onComplete runs once, when it closes.
@@ -70,6 +76,7 @@ class RewardPage : public platform::Component {
   void OnAdClosed();
   void Unsubscribe();
   void Finish();
+  void ShowNoVideoNotice(bool show);
 
   AdvertisementController* _advertisementController = nullptr;
   platform::ObjectRef<AdvertisementController> _adsRef;
@@ -80,6 +87,7 @@ class RewardPage : public platform::Component {
   bool _isRewardedClicked = false;
   bool _isRewardedWatched = false;
   bool _isOpen = false;
+  double _noVideoUntil = 0.0;
   std::function<void()> _onComplete;
   platform::Tween _backgroundSpriteTween;
   platform::Tween _carContainerTween;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -35,6 +37,16 @@ class RewardedSliderUI : public platform::Component {
 
   // 5 at the centre, one less every 26 units off it.
   static float GetFloatMultiplier(float xPosition);
+
+  // A stretch of the needle's path, in the needle's units, over which the multiplier rounds to
+  // the same whole number: what the strip draws, so the needle sits on the band it pays.
+  struct Band {
+    float from = 0.0f;
+    float to = 0.0f;
+    int multiplier = 0;
+  };
+  static std::vector<Band> Bands(float maxX = DefaultMaxX);
+  static int BandMultiplier(float xPosition);
   // The amount the needle offers now.
   int OfferedGold() const;
 

@@ -36,19 +36,9 @@ void TopBarUI::Start() {
     for (int i = 0; i < PoolWarmUpCount; ++i) coins.push_back(pool.Spawn(CollectItem, CoinParent));
     for (GameObject* coin : coins) pool.Despawn(coin);
   }
-  // The label shows the true gold from the first frame and follows later changes; a frozen
-  // label still ignores them, so the coin fly-in keeps counting up on its own.
+  // The true gold from the first frame; later the label moves only when told to (UpdateGold,
+  // an unfreeze, a coin landing), so a fly-in can count up to a new amount.
   UpdateGold();
-  if (UserController* users = _userRef.Get()) {
-    users->OnGoldUpdated.Add(this, &TopBarUI::UpdateGold);
-    _subscribed = true;
-  }
-}
-
-void TopBarUI::OnDestroy() {
-  if (!_subscribed) return;
-  if (UserController* users = _userRef.Get()) users->OnGoldUpdated.Remove(this, &TopBarUI::UpdateGold);
-  _subscribed = false;
 }
 
 void TopBarUI::UpdateGold() {

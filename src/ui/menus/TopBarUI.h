@@ -17,7 +17,8 @@ class UserController;
 
 // Gold and trophy counters, with a coin fly-in for gold granted outside a race: a caller that
 // grants gold freezes the label, changes the gold and calls CollectCoin, so the label climbs
-// coin by coin instead of jumping.
+// coin by coin instead of jumping. It does not listen to gold changes: whoever changes the gold
+// while the bar shows calls UpdateGold.
 class TopBarUI : public platform::Component {
  public:
   static constexpr int CoinCount = 5;
@@ -41,7 +42,6 @@ class TopBarUI : public platform::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Shows the player's gold, unless the label is frozen.
   void UpdateGold();
@@ -66,7 +66,6 @@ class TopBarUI : public platform::Component {
   int _goldAmount = 0;
   bool _freezeGold = false;
   int _coinsInFlight = 0;
-  bool _subscribed = false;
 };
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/io/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawItem.h"
 #include "platform/ui/UiQuery.h"
 
 namespace orvane::platform::desktop {
@@ -297,6 +301,38 @@ TEST(HouseAdsTest, BannerIsOneStripPerUnitThatNeverTakesTheGamesTaps) {
   world.Ads().HideBanner("b");
   EXPECT_FALSE(strip->activeSelf());
   EXPECT_FALSE(world.Ads().IsBannerVisible("b"));
+}
+
+// A full-screen fade covers the banner (it hides everything while scenes change); the game's
+// own pages stay below it, and the full-screen ad overlay above all.
+TEST(HouseAdsTest, AFadeCoversTheBannerThatCoversThePages) {
+  HouseAdsWorld world;
+  Runtime& rt = world.runtime();
+  auto layer = [&rt](const char* name, int order) {
+    GameObject* object = rt.CreateObject(name);
+    RectTransform::Of(*object);
+    object->AddComponent<Canvas>().SetSortingOrder(order);
+    GameObject* image = rt.CreateObject(std::string(name) + "Image", object);
+    RectTransform::Of(*image).FillParent();
+    return &image->AddComponent<Image>();
+  };
+  Image* page = layer("Page", 21);
+  Image* fade = layer("Fade", 1000);
+  world.Ads().CreateBanner("b", BannerPosition::BottomCenter);
+  world.Ads().ShowBanner("b");
+  world.Loaded(false, "i");
+  world.Ads().ShowInterstitial("i");
+  world.Frames(1);
+  Image* banner = world.Find("HouseAdsCanvas/Banners")->GetChild(0)->GetComponent<Image>();
+  Image* overlay = world.Find("HouseAdsCanvas/Overlay")->GetComponent<Image>();
+  ASSERT_TRUE(overlay->gameObject().activeInHierarchy());
+  std::vector<Graphic*> order;
+  for (const UiDrawItem& item : rt.Get<EventSystem>().CollectDrawList()) order.push_back(item.graphic);
+  auto at = [&order](Graphic* g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+  ASSERT_LT(at(fade), static_cast<long>(order.size()));
+  EXPECT_LT(at(page), at(banner));
+  EXPECT_LT(at(banner), at(fade));
+  EXPECT_LT(at(fade), at(overlay));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -18,6 +19,7 @@ namespace orvane::platform {
 namespace {
 
 struct ScaleCase {
+  const char* name;
   Vector2 reference;
   Vector2 screen;
   ScreenMatchMode mode;
@@ -47,14 +49,80 @@ TEST_P(CanvasScale, FollowsTheScreenAgainstTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CanvasScale,
-    ::testing::Values(ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.33333f},
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.0f},
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.15470f},
-                      ScaleCase{{1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.10397f},
-                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
-                      ScaleCase{{800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
-                      // Out-of-range match values are clamped.
-                      ScaleCase{{1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}));
+    ::testing::Values(
+        ScaleCase{"wideMatchWidth", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.33333f},
+        ScaleCase{"wideMatchHeight", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.0f},
+        ScaleCase{"wideMatchHalfway", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.15470f},
+        ScaleCase{"tallMatchHalfway", {1080, 1920}, {1080, 2340}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.10397f},
+        ScaleCase{"expand", {800, 600}, {1600, 900}, ScreenMatchMode::Expand, 0.0f, 1.5f},
+        ScaleCase{"shrink", {800, 600}, {1600, 900}, ScreenMatchMode::Shrink, 0.0f, 2.0f},
+        // Out-of-range match values are clamped.
+        ScaleCase{"matchClamped", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+// A portrait layout kept to its shape: a wider window gets it in a centred column, full height
+// (pillarbox), a narrower or equal one edge to edge; resizing the window re-fits it, and taps
+// land where the column is drawn.
+TEST(Canvas, KeepingTheReferenceShapePillarboxesWideWindows) {
+  struct Case {
+    int width, height;
+    float left, right;  // the canvas in screen pixels
+  };
+  const Case cases[] = {
+      {450, 975, 0, 450},            // the reference itself
+      {1080, 2400, 0, 1080},         // a taller phone: edge to edge
+      {975, 450, 383.65f, 591.35f},  // landscape: a 207.7-pixel column
+      {600, 800, 115.4f, 484.6f},    // squarish
+  };
+  Runtime runtime;
+  runtime.Get<Input>().SetWindowSize(450, 975);
+  GameObject* object = runtime.CreateObject("Canvas");
+  Canvas& canvas = object->AddComponent<Canvas>();
+  auto& scaler = object->AddComponent<CanvasScaler>();
+  scaler.SetUiScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({450, 975});
+  scaler.SetKeepReferenceAspect(true);
+  GameObject* full = runtime.CreateObject("Full", object);
+  RectTransform::Of(*full).FillParent();
+  int clicks = 0;
+  GameObject* buttonObject = runtime.CreateObject("Button", object);
+  RectTransform::Of(*buttonObject).SetSizeDelta({100, 100});
+  buttonObject->AddComponent<Image>();
+  buttonObject->AddComponent<Button>().onClick.Add([&clicks] { ++clicks; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+    runtime.Get<Input>().SetWindowSize(c.width, c.height);
+    runtime.Frame(1.0 / 60.0);
+    runtime.EndFrame();
+    EXPECT_NEAR(canvas.size().x, 450.0f, 0.1f) << "the layout keeps its reference width";
+    EXPECT_GE(canvas.size().y, 975.0f - 0.1f);
+    const Rect r = RectTransform::Of(*full).worldRect();
+    EXPECT_NEAR(r.xMin(), c.left, 0.2f);
+    EXPECT_NEAR(r.xMax(), c.right, 0.2f);
+    EXPECT_NEAR(r.yMin(), 0.0f, 0.2f);
+    EXPECT_NEAR(r.yMax(), static_cast<float>(c.height), 0.2f);
+    EventSystem& events = runtime.Get<EventSystem>();
+    EXPECT_EQ(events.Raycast({c.width * 0.5f, c.height * 0.5f}), buttonObject);
+    if (c.left > 1.0f) {
+      EXPECT_EQ(events.Raycast({c.left * 0.5f, c.height * 0.5f}), nullptr) << "beside the column";
+    }
+  }
+  scaler.SetKeepReferenceAspect(false);
+  EXPECT_NEAR(RectTransform::Of(*full).worldRect().width, 600.0f, 0.2f) << "off again: the whole window";
+}
+
+// A render resolution the game chose keeps its share of a window that is resized.
+TEST(Canvas, AChosenResolutionFollowsTheWindowItWasChosenFor) {
+  Runtime runtime;
+  Input& input = runtime.Get<Input>();
+  input.SetWindowSize(1080, 2340);
+  input.SetResolution(810, 1755, true);
+  input.SetWindowSize(2340, 1080);
+  EXPECT_EQ(input.screenWidth(), 1755);
+  EXPECT_EQ(input.screenHeight(), 810);
+  input.SetWindowSize(0, 0);  // minimised
+  EXPECT_EQ(input.screenWidth(), 1755);
+}
 
 TEST(Canvas, RootMapsUiUnitsOntoScreenPixels) {
   Runtime runtime;
@@ -170,6 +238,7 @@ TEST(CanvasGroup, AlphaIsClampedAndADisabledGroupCountsForNothing) {
 }
 
 struct FillCase {
+  const char* name;
   float set;
   float stored;
 };
@@ -184,9 +253,11 @@ TEST_P(FillClamp, KeepsTheAmountWithinZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, FillClamp,
-                         ::testing::Values(FillCase{-0.5f, 0.0f}, FillCase{0.0f, 0.0f}, FillCase{0.3f, 0.3f},
-                                           FillCase{1.0f, 1.0f}, FillCase{1.5f, 1.0f},
-                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+                         ::testing::Values(FillCase{"negative", -0.5f, 0.0f}, FillCase{"zero", 0.0f, 0.0f},
+                                           FillCase{"between", 0.3f, 0.3f}, FillCase{"one", 1.0f, 1.0f},
+                                           FillCase{"aboveOne", 1.5f, 1.0f},
+                                           FillCase{"notANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 class FilledImage : public ::testing::Test {
  protected:

@@ -282,5 +282,31 @@ TEST_F(ScrollList, ShortTapsReachEntriesAndDragsScrollInstead) {
   EXPECT_EQ(*hidden.clicks, 1);
 }
 
+// The mouse wheel scrolls the list under the pointer, a notch at a time, and stops at its ends;
+// not from outside it, and not through something drawn over it.
+TEST_F(ScrollList, TheWheelScrollsTheListUnderThePointer) {
+  Input& input = runtime.Get<Input>();
+  const float notch = scroll->scrollSensitivity();
+  input.AddScroll({0, -2}, {200, 200});  // towards the user: further down the list
+  Frame();
+  EXPECT_NEAR(content_->anchoredPosition().y, 2 * notch, 1e-3f);
+  input.AddScroll({0, 1}, {200, 200});
+  Frame();
+  EXPECT_NEAR(content_->anchoredPosition().y, notch, 1e-3f);
+  input.AddScroll({0, -100}, {200, 200});
+  Frame();
+  EXPECT_NEAR(content_->anchoredPosition().y, 600, 1e-3f) << "the end of the content";
+  input.AddScroll({0, 100}, {700, 200});  // beside the list
+  Frame();
+  EXPECT_NEAR(content_->anchoredPosition().y, 600, 1e-3f);
+  Frame();
+  GameObject* cover = Box("Cover", canvasObject, 0, 0, 1000, 1000);
+  cover->AddComponent<Image>();
+  Frame();
+  input.AddScroll({0, 100}, {200, 200});
+  Frame();
+  EXPECT_NEAR(content_->anchoredPosition().y, 600, 1e-3f) << "covered by another panel";
+}
+
 }  // namespace
 }  // namespace orvane::platform

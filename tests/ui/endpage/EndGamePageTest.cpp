@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiQuery.h"
@@ -128,6 +131,41 @@ TEST_F(EndGamePageTest, AClaimAtTheCentreReplacesTheBaseReward) {
   EXPECT_EQ(Users().GetGold(), 1700);
 }
 
+// The strip is judged as drawn: whichever band lies under the needle must name the multiplier the
+// claim pays there, across the needle's whole path.
+TEST_F(EndGamePageTest, TheNeedleSitsOnTheBandItPays) {
+  Open(true, 3, 1000, 3, 0);
+  h.Seconds(3.2 + 1.5);
+  ASSERT_TRUE(Shown(Page().MultipleRewardButton));
+  RewardedSliderUI& slider = *Page().RewardedSliderUI;
+  slider.Stop();
+  slider.transform().SetLocalScale(platform::Vector3(1.0f));
+  platform::GameObject* track = h.Find("EndPageCanvas/Page/RewardedSlider/Track");
+  ASSERT_NE(track, nullptr);
+  const float maxX = slider.MaxX();
+  for (float x : {-maxX, -70.0f, -52.0f, -41.0f, -15.0f, 0.0f, 11.0f, 26.0f, 37.0f, 63.0f, 70.0f, maxX}) {
+    SCOPED_TRACE(::testing::Message() << "needle at " << x);
+    slider.SliderTransform->SetAnchoredPosition(Vector2(x, 0));
+    const float needleX = slider.SliderTransform->worldCenter().x;
+    // The nearest band: the gaps between bands are a pixel or two wide.
+    std::string under;
+    float nearest = 2.0f;
+    for (const auto& band : track->children()) {
+      if (band->name().rfind("Band", 0) != 0) continue;
+      const platform::Rect r = platform::RectTransform::Of(*band).worldRect();
+      const float distance = std::max({r.xMin() - needleX, 0.0f, needleX - r.xMax()});
+      if (distance < nearest) {
+        nearest = distance;
+        under = TextOf(band->children().at(0)->GetComponent<platform::Text>());
+      }
+    }
+    const float paid = static_cast<float>(slider.OfferedGold()) / static_cast<float>(slider.Gold());
+    ASSERT_FALSE(under.empty()) << "the needle's path stays on the strip";
+    EXPECT_EQ(under, "x" + std::to_string(RewardedSliderUI::BandMultiplier(x)));
+    EXPECT_NEAR(paid, std::stof(under.substr(1)), 0.5f + 0.02f) << "pays " << slider.OfferedGold();
+  }
+}
+
 TEST_F(EndGamePageTest, ARewardReportedAfterTheCloseOrAfterLeavingPaysNothing) {
   HoldVideos();
   Open(true, 3, 1000, 7, 3);
@@ -169,10 +207,14 @@ TEST_F(EndGamePageTest, AFailedLevelOffersASkipThatRaisesTheLevelWhenWatched) {
 TEST_F(EndGamePageTest, TheSkipCountdownRunsOutAndAnUnwatchedSkipReplaysTheLevel) {
   HoldVideos();
   Open(false, 4, 300);
+  EXPECT_FALSE(Shown(Page().RetryHint)) << "not while the skip is offered";
   h.Seconds(5.4);
   EXPECT_FALSE(Shown(Page().CounterParent));
   EXPECT_FALSE(Shown(Page().SkipLevelButton));
   ASSERT_TRUE(Shown(Page().NoThanksButton));
+  // The page does not end as a lone "NO THANKS": it offers the level again.
+  EXPECT_EQ(TextOf(Page().NoThanksText), "TRY AGAIN");
+  EXPECT_TRUE(Shown(Page().RetryHint));
 
   Open(false, 4, 300);
   ASSERT_TRUE(h.Click(EndPageBuilder::SkipLevelButtonPath));
@@ -192,6 +234,7 @@ TEST_F(EndGamePageTest, WithoutAVideoThePageOffersOnlyContinue) {
   EXPECT_FALSE(Shown(Page().SkipLevelButton));
   EXPECT_TRUE(Shown(Page().NoThanksButton));
   EXPECT_EQ(TextOf(Page().NoThanksText), "CONTINUE");
+  EXPECT_TRUE(Shown(Page().RetryHint));
   Page().ClosePopup();
 
   Open(true, 7, 300, 1, 0);

@@ -9,6 +9,7 @@
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/Input.h"
+#include "scenes/MainMenuBuilder.h"
 #include "ui/endpage/EndPageFixture.h"
 
 namespace orvane::test {
@@ -39,6 +40,13 @@ class EndPageShots : public EndPageFixture {
     EXPECT_TRUE(error.empty()) << error;
   }
 };
+
+// The store page of the menu, which the end page's scene also holds.
+TEST_F(EndPageShots, DISABLED_StorePage) {
+  ASSERT_TRUE(h.Click(MainMenuBuilder::StoreTabPath));
+  h.Seconds(0.6);
+  Shoot("menu-store.png");
+}
 
 TEST_F(EndPageShots, DISABLED_Won) {
   HoldVideos();

@@ -57,6 +57,34 @@ TEST_F(RewardPageFlow, WatchingGivesTheCarAndSelectsIt) {
   EXPECT_TRUE(Shown(Flow().GameplayContainer));
 }
 
+// With no video ready, GET IT says so and keeps the page's one request for a video that loads
+// later; no car comes without one.
+TEST_F(RewardPageFlow, GetItWithNoVideoReadySaysSoAndWorksOnceOneLoads) {
+  // Use up the loaded video; no new one comes for now.
+  h.Ads().SetRewardedFill(false);
+  Ads().ShowRewardedVideo();
+  h.Frames(5);
+  ASSERT_FALSE(Ads().IsRewardedVideoLoaded());
+  ReachRewardPage(5);
+  const int carId = Reward().CarId();
+  h.Seconds(1.8);  // the claim control has grown in
+  const int shows = h.Ads().CallCount("ShowRewarded");
+  ASSERT_TRUE(h.Click(EndPageBuilder::RewardClaimButtonPath));
+  EXPECT_EQ(h.Ads().CallCount("ShowRewarded"), shows);
+  EXPECT_TRUE(Shown(Reward().NoVideoText));
+  EXPECT_TRUE(Reward().IsOpen());
+  h.Seconds(RewardPage::NoVideoNoticeSeconds + 0.1);
+  EXPECT_FALSE(Shown(Reward().NoVideoText)) << "the notice goes away by itself";
+
+  h.Ads().SetRewardedFill(true);
+  ASSERT_TRUE(h.RunUntil([] { return Ads().IsRewardedVideoLoaded(); }, 60.0));
+  ASSERT_TRUE(h.Click(EndPageBuilder::RewardClaimButtonPath));
+  EXPECT_EQ(h.Ads().CallCount("ShowRewarded"), shows + 1);
+  ASSERT_TRUE(h.RunUntil([&] { return !Reward().IsOpen(); }, 30.0));
+  const auto& inventory = Users().GetCarInventory();
+  EXPECT_EQ(std::count(inventory.begin(), inventory.end(), carId), 1);
+}
+
 TEST_F(RewardPageFlow, AVideoClosedWithoutItsRewardGivesNoCar) {
   HoldVideos();
   ReachRewardPage(5);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "garage/GarageController.h"
+#include "garage/GarageElement.h"
 #include "platform/core/Format.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Transform.h"
@@ -36,9 +38,30 @@ TEST_F(TopBar, ShowsTrophiesAndGoldWithSeparatorsAndWarmsTheCoinPool) {
   EXPECT_EQ(GoldLabel(), "50");
   EXPECT_EQ(FreeCoins(), TopBarUI::PoolWarmUpCount);
   Users().SetGold(1234567);
+  EXPECT_EQ(GoldLabel(), "50") << "the bar does not listen to gold changes";
+  Bar().UpdateGold();
   EXPECT_EQ(GoldLabel(), "1,234,567");
   Users().SetGold(-1500);
+  Bar().UpdateGold();
   EXPECT_EQ(GoldLabel(), "-1,500");
+}
+
+// Without listening, the bar is still right where gold changes in front of it or behind it.
+TEST_F(TopBar, APurchaseAndTheMenuComingBackRefreshTheLabel) {
+  GarageController& garage = *ControllerManager::Instance->GarageController;
+  GarageElement* forSale = nullptr;
+  for (GarageElement* e : h.runtime().FindObjectsOfType<GarageElement>(true)) {
+    if (!garage.IsCarPurchased(e->CarID)) forSale = e;
+  }
+  ASSERT_NE(forSale, nullptr);
+  const int price = garage.GetCarPrice(forSale->CarID);
+  Users().SetGold(price + 120);
+  forSale->OnButtonClicked();
+  ASSERT_TRUE(garage.IsCarPurchased(forSale->CarID));
+  EXPECT_EQ(GoldLabel(), "120");
+  Users().SetGold(777);
+  Menu().EnableMenu();
+  EXPECT_EQ(GoldLabel(), "777");
 }
 
 TEST_F(TopBar, FrozenLabelIgnoresRefreshesUntilUnfrozen) {

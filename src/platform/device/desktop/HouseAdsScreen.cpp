@@ -14,7 +14,8 @@ namespace orvane::platform::desktop {
 
 namespace {
 
-constexpr Vector2 kReference{1080.0f, 1920.0f};
+// A portrait phone screen; with Expand a wider window scales the banner like a portrait column.
+constexpr Vector2 kReference{1080.0f, 2340.0f};
 constexpr Color kOverlayColor{0.05f, 0.06f, 0.11f, 0.97f};
 constexpr Color kCloseColor{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Color kInkColor{0.12f, 0.13f, 0.18f, 1.0f};
@@ -59,8 +60,9 @@ HouseAdsScreen& HouseAdsScreen::Create(Runtime& runtime, HouseAds& owner) {
     auto& scaler = root->AddComponent<CanvasScaler>();
     scaler.SetUiScaleMode(CanvasScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(kReference);
-    scaler.SetScreenMatchMode(ScreenMatchMode::MatchWidthOrHeight);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    // The smaller of the two fits: on a portrait phone that is the width, and a window wider
+    // than a phone keeps the banner as tall as the game's portrait column expects.
+    scaler.SetScreenMatchMode(ScreenMatchMode::Expand);
     screen = &root->AddComponent<HouseAdsScreen>();
     screen->_owner = &owner;
     screen->Build(runtime);
@@ -73,9 +75,13 @@ HouseAdsScreen& HouseAdsScreen::Create(Runtime& runtime, HouseAds& owner) {
 void HouseAdsScreen::Build(Runtime& runtime) {
   GameObject& root = gameObject();
 
-  // Banners sit below the overlay in drawing order.
+  // Banners are a layer of their own: above the game's pages and dialogs but below a full-screen
+  // fade, which must cover everything. The full-screen ad overlay stays on top of all.
   _bannerHolder = &Child(runtime, "Banners", root);
   RectTransform::Of(*_bannerHolder).FillParent();
+  auto& bannerLayer = _bannerHolder->AddComponent<Canvas>();
+  bannerLayer.SetOverrideSorting(true);
+  bannerLayer.SetSortingOrder(BannerSortingOrder);
 
   _overlay = &Child(runtime, "Overlay", root);
   RectTransform::Of(*_overlay).FillParent();

@@ -30,6 +30,8 @@ class HouseAdsScreen : public Component {
  public:
   static constexpr const char* CanvasName = "HouseAdsCanvas";
   static constexpr int SortingOrder = 30000;
+  // Below the game's scene fade (sorting order 1000), above its pages and dialogs.
+  static constexpr int BannerSortingOrder = 900;
   // Banner height in canvas units (the canvas is 1080 units wide).
   static constexpr float BannerHeight = 150.0f;
 
