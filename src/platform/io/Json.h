@@ -120,8 +120,14 @@ class Json {
   // Compact text, or indented by four spaces. Doubles are written as the shortest decimal that
   // reads back to the same double (3.0 -> 3, 0.8f -> 0.800000011920929); non-finite ones as null.
   static std::string Dump(const Value& value, bool pretty = false);
-  // Parses any JSON text; the error gives the byte offset, never the text itself.
+  // Parses any JSON text; the error gives the byte offset, never the text itself. Every text the
+  // game reads comes from outside (disk, network), so it is refused beyond kMaxTextBytes or nested
+  // deeper than kMaxDepth: a deep value would overflow the stack when copied or decoded.
   static JsonResult<Value> Parse(std::string_view text);
+  static JsonResult<Value> Parse(std::string_view text, std::size_t maxBytes);
+
+  static constexpr std::size_t kMaxDepth = 256;
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 
  private:
   template <class V>
