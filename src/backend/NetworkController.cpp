@@ -1,6 +1,8 @@
 #include "backend/NetworkController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "backend/BuyCarRequestDTO.h"
@@ -99,6 +101,11 @@ std::string NetworkController::ServerUrl() const {
     runtime().log().Error("NetworkController: the ServerUrl setting is missing; backend requests will fail");
     return url;
   }
+  // Signed requests and the player's token must not travel in clear text.
+  if (!platform::HttpClient::IsSecureOrLoopbackUrl(url)) {
+    runtime().log().Error("NetworkController: the ServerUrl setting is not an https address; backend requests will fail");
+    return {};
+  }
   // The endpoint paths are appended directly.
   if (url.back() != '/') url += '/';
   return url;
@@ -129,6 +136,7 @@ HttpRequest NetworkController::BuildSignedRequest(const std::string& url, Signat
       _configController != nullptr ? _configController->ConnectionTimeout() : DefaultConnectionTimeout;
   request.TimeoutSeconds = _configController != nullptr ? _configController->Timeout() : DefaultTimeout;
   request.Headers.Set(ContentTypeHeader, JsonContentType);
+  request.MaxResponseBytes = MaxAnswerBytes;
 
   const std::string salt = HashStringHelper::GetSalt();
   record.salt = salt;
@@ -151,24 +159,39 @@ void NetworkController::Send(HttpRequest request, Handler handler) {
 }
 
 template <class Response>
-Response NetworkController::ReadAnswer(const HttpResult& result, bool checked) {
-  if (!result.Response || result.Response->StatusCode != 200) return Response{};
+std::optional<Response> NetworkController::DecodeAnswer(const HttpResult& result) {
+  if (!result.Response || result.Response->StatusCode != 200) return std::nullopt;
   const std::string& text = result.Response->Body;
+  if (text.size() > MaxAnswerBytes) {
+    runtime().log().Warning("NetworkController: answer of " + std::to_string(text.size()) + " bytes refused (limit " +
+                            std::to_string(MaxAnswerBytes) + ")");
+    return std::nullopt;
+  }
   platform::JsonResult<Response> decoded = Json::FromJson<Response>(text);
   if (!decoded.ok()) {
-    // An empty or broken body counts as no answer; the callers' flows expect a record.
-    runtime().log().Debug("NetworkController: unreadable answer: " + decoded.error);
-    return Response{};
+    runtime().log().Warning("NetworkController: unreadable answer: " + decoded.error);
+    return std::nullopt;
   }
-  Response record = std::move(decoded.value);
-  // Only signed answers carry the salt their signature was made with.
-  if constexpr (requires { record.salt; }) {
-    if (checked) {
-      std::optional<std::string> hash = result.Response->Headers.Get(HashHeader);
-      if (!hash || !HashStringHelper::VerifySha256Hash(text, record.salt + CurrentUserId(), *hash)) {
-        record.success = false;
-      }
-    }
+  return std::move(decoded.value);
+}
+
+template <class Response>
+Response NetworkController::ReadAnswer(const HttpResult& result) {
+  // An empty or broken body counts as no answer; the callers' flows expect a record.
+  return DecodeAnswer<Response>(result).value_or(Response{});
+}
+
+template <class Response>
+Response NetworkController::ReadCheckedAnswer(const HttpResult& result) {
+  std::optional<Response> decoded = DecodeAnswer<Response>(result);
+  if (!decoded) return Response{};
+  Response record = std::move(*decoded);
+  // Signed answers carry the salt their signature was made with; a record without one does not
+  // build here.
+  std::optional<std::string> hash = result.Response->Headers.Get(HashHeader);
+  if (!hash || !HashStringHelper::VerifySha256Hash(result.Response->Body, record.salt + CurrentUserId(), *hash)) {
+    runtime().log().Warning("NetworkController: answer signature does not match; treated as failed");
+    record.success = false;
   }
   return record;
 }
@@ -217,19 +240,19 @@ void NetworkController::LevelRewardedRequest(int level, int appVersion, Analytic
 // Slots are copied before the call: a callback may send the next request of its kind.
 void NetworkController::OnLevelStartResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelStartComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
 void NetworkController::OnLevelEndResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelEndComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
 void NetworkController::OnLevelRewardedResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelRewardedComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
@@ -261,7 +284,7 @@ void NetworkController::BuyCarRequest(int carID, BuyCarCallback callback) {
 void NetworkController::OnBuyCarResponse(const HttpResult& result) {
   CrashLog("BuyCarResponse");
   BuyCarCallback callback = _onBuyCarComplete;
-  BuyCarResponseDTO record = ReadAnswer<BuyCarResponseDTO>(result, true);
+  BuyCarResponseDTO record = ReadCheckedAnswer<BuyCarResponseDTO>(result);
   if (callback) callback(record);
 }
 
@@ -275,7 +298,7 @@ void NetworkController::FbConnectRequest(const std::string& fbId, const std::str
 void NetworkController::OnFbConnectResponse(const HttpResult& result) {
   CrashLog("FbConnectResponse");
   FbConnectCallback callback = _onFbConnectComplete;
-  FbConnectResponseDTO record = ReadAnswer<FbConnectResponseDTO>(result, true);
+  FbConnectResponseDTO record = ReadCheckedAnswer<FbConnectResponseDTO>(result);
   if (callback) callback(record);
 }
 

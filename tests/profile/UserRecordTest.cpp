@@ -164,6 +164,18 @@ TEST_F(UserBoot, RecordMissingMembersTakesNewRecordValues) {
   EXPECT_TRUE(world.User().GetCarInventory().empty());
 }
 
+// A 64 MiB record used to be decoded whole.
+TEST_F(UserBoot, ARecordOverTheSizeLimitIsRefused) {
+  const std::string huge = R"({"UserId":"512345678901234","NickName":")" + std::string(2u << 20, 'n') + R"("})";
+  world.WriteStoredRecord(huge);
+  world.Launch();
+  world.Boot();
+  EXPECT_NE(world.User().GetUserId(), "512345678901234");
+  bool said = false;
+  for (const std::string& line : world.LogLines) said = said || line.find("over the limit") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
 // A correctly hashed record with one wrong-typed member used to start a brand-new player.
 TEST_F(UserBoot, AWrongTypedMemberTakesItsNewRecordValueAndTheRestIsKept) {
   struct Case {
