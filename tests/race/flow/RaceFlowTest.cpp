@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiQuery.h"
@@ -151,6 +152,20 @@ TEST(RaceFlow, ATouchThatBeganBeforeTheRaceDoesNotDriveTheNextOneDoes) {
   s.h.Touch(false);
   s.h.Frames(2);
   EXPECT_FALSE(s.PlayerCar().IsPressing());
+}
+
+// A held mouse leaving the window (or a focus loss) used to leave the car driving itself.
+TEST(RaceFlow, ACancelledTouchStopsDriving) {
+  FlowSession s;
+  ASSERT_TRUE(s.BootAt(1));
+  ASSERT_TRUE(s.TapToPlay());
+  s.h.Touch(true);
+  s.h.Frames(2);
+  ASSERT_TRUE(s.PlayerCar().IsPressing());
+  s.h.runtime().Get<platform::Input>().CancelPointers();
+  s.h.Frames(2);
+  EXPECT_FALSE(s.PlayerCar().IsPressing());
+  EXPECT_FALSE(s.PlayerCar().IsAccelerating());
 }
 
 TEST(RaceFlow, ARepeatedTapToPlayIsIgnoredAndTheRaceEndsOnce) {
