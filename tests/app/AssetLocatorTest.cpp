@@ -45,6 +45,23 @@ TEST_F(AssetLocatorTest, SearchOrder) {
   EXPECT_EQ(AssetLocator::Find(in), root / "assets");
 }
 
+// A build folder outside the source tree used to stop at once: nothing was found.
+TEST_F(AssetLocatorTest, TheBuildsOwnSourceTreeIsTheLastFallback) {
+  const AssetLocator::Inputs in = AssetLocator::Inputs::FromProcess("orvane");
+  ASSERT_TRUE(in.buildDefault.has_value());
+  EXPECT_EQ(fs::weakly_canonical(*in.buildDefault), fs::weakly_canonical(fs::path(ORVANE_SOURCE_DIR) / "assets"));
+}
+
+TEST_F(AssetLocatorTest, TheInstalledLayoutIsFoundFromBin) {
+  const fs::path prefix = root / "opt" / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "orvane-drive");
+  AssetLocator::Inputs in;
+  in.executableDir = prefix / "bin";
+  in.currentDir = prefix;
+  EXPECT_EQ(AssetLocator::Find(in), prefix / "share" / "orvane-drive");
+}
+
 TEST_F(AssetLocatorTest, EnvironmentWinsAndIsNotPassedOverWhenWrong) {
   AssetLocator::Inputs in;
   in.executableDir = root / "build";
