@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "backend/BackendAnswer.h"
 #include "backend/BuyCarRequestDTO.h"
 #include "backend/FbConnectRequestDTO.h"
 #include "backend/LevelEndRequestDTO.h"
@@ -160,16 +161,14 @@ void NetworkController::Send(HttpRequest request, Handler handler) {
 
 template <class Response>
 std::optional<Response> NetworkController::DecodeAnswer(const HttpResult& result) {
-  if (!result.Response || result.Response->StatusCode != 200) return std::nullopt;
-  const std::string& text = result.Response->Body;
-  if (text.size() > MaxAnswerBytes) {
-    runtime().log().Warning("NetworkController: answer of " + std::to_string(text.size()) + " bytes refused (limit " +
-                            std::to_string(MaxAnswerBytes) + ")");
-    return std::nullopt;
-  }
-  platform::JsonResult<Response> decoded = Json::FromJson<Response>(text);
+  platform::IoResult<Response> decoded = DecodeBackendAnswer<Response>(result);
   if (!decoded.ok()) {
-    runtime().log().Warning("NetworkController: unreadable answer: " + decoded.error);
+    // A transport failure is the client's to report; a server answer we cannot use is ours.
+    if (result.Response) {
+      runtime().log().Warning("NetworkController: unusable answer: " + decoded.error);
+    } else {
+      runtime().log().Debug("NetworkController: no answer: " + decoded.error);
+    }
     return std::nullopt;
   }
   return std::move(decoded.value);

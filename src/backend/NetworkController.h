@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backend/AnalyticsResponseDTO.h"
+#include "backend/BackendAnswer.h"
 #include "backend/BuyCarResponseDTO.h"
 #include "backend/FbConnectResponseDTO.h"
 #include "platform/core/Component.h"
@@ -52,7 +53,7 @@ class NetworkController : public platform::Component {
   // Used until the configuration controller is reachable.
   static constexpr int DefaultTimeout = 15;
   // Backend answers are small records; anything beyond this is refused unread.
-  static constexpr std::size_t MaxAnswerBytes = std::size_t{1} << 20;
+  static constexpr std::size_t MaxAnswerBytes = MaxBackendAnswerBytes;
   static constexpr int DefaultConnectionTimeout = 10;
 
   // Takes the user, analytics and configuration controllers from the hub and starts the
