@@ -70,7 +70,7 @@ TEST(NetworkControllerScriptedTest, APlainHttpBackendIsRefusedAndNothingIsSent) 
   EXPECT_TRUE(said);
 }
 
-TEST(NetworkControllerScriptedTest, AnAnswerOverTheSizeLimitIsRefused) {
+TEST(NetworkControllerScriptedTest, AnAnswerOverTheSizeLimitOrNestedTooDeepIsRefused) {
   BackendTestWorld world(Scripted());
   std::vector<bool> answers;
   auto ask = [&] {
@@ -84,7 +84,11 @@ TEST(NetworkControllerScriptedTest, AnAnswerOverTheSizeLimitIsRefused) {
   ask();
   const std::string big = R"({"success":true,"pad":")" + std::string(NetworkController::MaxAnswerBytes, 'x') + "\"}";
   EXPECT_TRUE(world.ScriptedHttp().Respond(200, big));
-  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  // Parsed before any signature check, so it must fail as an ordinary bad answer.
+  ask();
+  const std::string deep = R"({"success":true,"pad":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_TRUE(world.ScriptedHttp().Respond(200, deep));
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace
