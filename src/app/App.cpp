@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/AssetLocator.h"
+#include "platform/core/LogFile.h"
 #include "app/DesktopServices.h"
 #include "app/FontCache.h"
 #include "app/OffscreenTarget.h"
@@ -260,6 +261,11 @@ int App::Run() {
       return 1;
     }
   }
+  _logFile = std::make_shared<platform::LogFile>(_options.dataDir / platform::LogFile::FileName);
+  const platform::Log::Sink toLogFile = [file = _logFile](platform::LogLevel level, std::string_view message) {
+    file->Append(level, message);
+  };
+  platform::Log::Global().SetFileSink(toLogFile);
 
   if (SDL_Init(0) != 0) {
     Say(std::string("SDL failed to start: ") + SDL_GetError());
@@ -289,6 +295,7 @@ int App::Run() {
   if (_renderer) _windowRenderer = std::make_unique<SceneRenderer>(_renderer, *_fonts);
 
   _runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{*assets, _options.dataDir});
+  _runtime->log().SetFileSink(toLogFile);
   _services = std::make_unique<DesktopServices>(*_runtime, DesktopServices::Paths{*assets, _options.dataDir}, headless);
   _services->Install();
 

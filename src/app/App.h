@@ -14,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace orvane::platform {
+class LogFile;
 class Runtime;
 }
 
@@ -58,6 +59,7 @@ class App {
 
   AppOptions _options;
   std::string _argv0;
+  std::shared_ptr<platform::LogFile> _logFile;
   std::unique_ptr<platform::Runtime> _runtime;
   std::unique_ptr<DesktopServices> _services;
   std::unique_ptr<FontCache> _fonts;

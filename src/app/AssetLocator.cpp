@@ -38,6 +38,8 @@ std::vector<fs::path> AssetLocator::Candidates(const Inputs& in) {
   if (in.executableDir) {
     out.push_back((*in.executableDir / ".." / "assets").lexically_normal());
     out.push_back((*in.executableDir / ".." / ".." / "assets").lexically_normal());
+    // The installed layout: <prefix>/bin/orvane with <prefix>/share/orvane-drive.
+    out.push_back((*in.executableDir / ".." / "share" / InstalledFolderName).lexically_normal());
   }
   if (!in.currentDir.empty()) out.push_back(in.currentDir / "assets");
   if (in.buildDefault) out.push_back(*in.buildDefault);

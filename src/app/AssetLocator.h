@@ -6,11 +6,14 @@
 
 namespace orvane::app {
 
-// Finds the game's assets folder at run time, so no machine path is built into the program:
-// $ORVANE_ASSETS_DIR, then <exe>/../assets, <exe>/../../assets, ./assets, then the build's
-// optional default (ORVANE_DEFAULT_ASSETS_DIR, when the build defines one).
+// Finds the game's assets folder at run time: $ORVANE_ASSETS_DIR, then <exe>/../assets,
+// <exe>/../../assets, <exe>/../share/orvane-drive (what `cmake --install` lays out), ./assets,
+// then the assets of the source tree the binary was built from (ORVANE_DEFAULT_ASSETS_DIR, set
+// by the build), so a build folder anywhere still runs.
 class AssetLocator {
  public:
+  static constexpr const char* InstalledFolderName = "orvane-drive";
+
   struct Inputs {
     std::optional<std::filesystem::path> environment;  // ORVANE_ASSETS_DIR
     std::optional<std::filesystem::path> executableDir;

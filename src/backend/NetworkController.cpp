@@ -1,8 +1,11 @@
 #include "backend/NetworkController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "backend/BackendAnswer.h"
 #include "backend/BuyCarRequestDTO.h"
 #include "backend/FbConnectRequestDTO.h"
 #include "backend/LevelEndRequestDTO.h"
@@ -99,6 +102,11 @@ std::string NetworkController::ServerUrl() const {
     runtime().log().Error("NetworkController: the ServerUrl setting is missing; backend requests will fail");
     return url;
   }
+  // Signed requests and the player's token must not travel in clear text.
+  if (!platform::HttpClient::IsSecureOrLoopbackUrl(url)) {
+    runtime().log().Error("NetworkController: the ServerUrl setting is not an https address; backend requests will fail");
+    return {};
+  }
   // The endpoint paths are appended directly.
   if (url.back() != '/') url += '/';
   return url;
@@ -129,6 +137,7 @@ HttpRequest NetworkController::BuildSignedRequest(const std::string& url, Signat
       _configController != nullptr ? _configController->ConnectionTimeout() : DefaultConnectionTimeout;
   request.TimeoutSeconds = _configController != nullptr ? _configController->Timeout() : DefaultTimeout;
   request.Headers.Set(ContentTypeHeader, JsonContentType);
+  request.MaxResponseBytes = MaxAnswerBytes;
 
   const std::string salt = HashStringHelper::GetSalt();
   record.salt = salt;
@@ -151,24 +160,37 @@ void NetworkController::Send(HttpRequest request, Handler handler) {
 }
 
 template <class Response>
-Response NetworkController::ReadAnswer(const HttpResult& result, bool checked) {
-  if (!result.Response || result.Response->StatusCode != 200) return Response{};
-  const std::string& text = result.Response->Body;
-  platform::JsonResult<Response> decoded = Json::FromJson<Response>(text);
+std::optional<Response> NetworkController::DecodeAnswer(const HttpResult& result) {
+  platform::IoResult<Response> decoded = DecodeBackendAnswer<Response>(result);
   if (!decoded.ok()) {
-    // An empty or broken body counts as no answer; the callers' flows expect a record.
-    runtime().log().Debug("NetworkController: unreadable answer: " + decoded.error);
-    return Response{};
-  }
-  Response record = std::move(decoded.value);
-  // Only signed answers carry the salt their signature was made with.
-  if constexpr (requires { record.salt; }) {
-    if (checked) {
-      std::optional<std::string> hash = result.Response->Headers.Get(HashHeader);
-      if (!hash || !HashStringHelper::VerifySha256Hash(text, record.salt + CurrentUserId(), *hash)) {
-        record.success = false;
-      }
+    // A transport failure is the client's to report; a server answer we cannot use is ours.
+    if (result.Response) {
+      runtime().log().Warning("NetworkController: unusable answer: " + decoded.error);
+    } else {
+      runtime().log().Debug("NetworkController: no answer: " + decoded.error);
     }
+    return std::nullopt;
+  }
+  return std::move(decoded.value);
+}
+
+template <class Response>
+Response NetworkController::ReadAnswer(const HttpResult& result) {
+  // An empty or broken body counts as no answer; the callers' flows expect a record.
+  return DecodeAnswer<Response>(result).value_or(Response{});
+}
+
+template <class Response>
+Response NetworkController::ReadCheckedAnswer(const HttpResult& result) {
+  std::optional<Response> decoded = DecodeAnswer<Response>(result);
+  if (!decoded) return Response{};
+  Response record = std::move(*decoded);
+  // Signed answers carry the salt their signature was made with; a record without one does not
+  // build here.
+  std::optional<std::string> hash = result.Response->Headers.Get(HashHeader);
+  if (!hash || !HashStringHelper::VerifySha256Hash(result.Response->Body, record.salt + CurrentUserId(), *hash)) {
+    runtime().log().Warning("NetworkController: answer signature does not match; treated as failed");
+    record.success = false;
   }
   return record;
 }
@@ -217,19 +239,19 @@ void NetworkController::LevelRewardedRequest(int level, int appVersion, Analytic
 // Slots are copied before the call: a callback may send the next request of its kind.
 void NetworkController::OnLevelStartResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelStartComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
 void NetworkController::OnLevelEndResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelEndComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
 void NetworkController::OnLevelRewardedResponse(const HttpResult& result) {
   AnalyticsCallback callback = _onLevelRewardedComplete;
-  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result, false);
+  AnalyticsResponseDTO record = ReadAnswer<AnalyticsResponseDTO>(result);
   if (callback) callback(record);
 }
 
@@ -261,7 +283,7 @@ void NetworkController::BuyCarRequest(int carID, BuyCarCallback callback) {
 void NetworkController::OnBuyCarResponse(const HttpResult& result) {
   CrashLog("BuyCarResponse");
   BuyCarCallback callback = _onBuyCarComplete;
-  BuyCarResponseDTO record = ReadAnswer<BuyCarResponseDTO>(result, true);
+  BuyCarResponseDTO record = ReadCheckedAnswer<BuyCarResponseDTO>(result);
   if (callback) callback(record);
 }
 
@@ -275,7 +297,7 @@ void NetworkController::FbConnectRequest(const std::string& fbId, const std::str
 void NetworkController::OnFbConnectResponse(const HttpResult& result) {
   CrashLog("FbConnectResponse");
   FbConnectCallback callback = _onFbConnectComplete;
-  FbConnectResponseDTO record = ReadAnswer<FbConnectResponseDTO>(result, true);
+  FbConnectResponseDTO record = ReadCheckedAnswer<FbConnectResponseDTO>(result);
   if (callback) callback(record);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "backend/AnalyticsResponseDTO.h"
+#include "backend/BackendAnswer.h"
 #include "backend/BuyCarResponseDTO.h"
 #include "backend/FbConnectResponseDTO.h"
 #include "platform/core/Component.h"
@@ -49,6 +52,8 @@ class NetworkController : public platform::Component {
   static constexpr const char* SupportTicketPath = "base/support-ticket";
   // Used until the configuration controller is reachable.
   static constexpr int DefaultTimeout = 15;
+  // Backend answers are small records; anything beyond this is refused unread.
+  static constexpr std::size_t MaxAnswerBytes = MaxBackendAnswerBytes;
   static constexpr int DefaultConnectionTimeout = 10;
 
   // Takes the user, analytics and configuration controllers from the hub and starts the
@@ -102,9 +107,14 @@ class NetworkController : public platform::Component {
   template <class Record>
   platform::HttpRequest BuildSignedRequest(const std::string& url, Signature signature, Record record);
   void Send(platform::HttpRequest request, Handler handler);
-  // The answer record: decoded (and for signed answers checked) from a 200 answer, else a new one.
+  // The answer record decoded from a 200 answer within MaxAnswerBytes, else a new one.
   template <class Response>
-  Response ReadAnswer(const platform::HttpResult& result, bool checked);
+  std::optional<Response> DecodeAnswer(const platform::HttpResult& result);
+  template <class Response>
+  Response ReadAnswer(const platform::HttpResult& result);
+  // The same for signed answers; success is false unless the signature matches.
+  template <class Response>
+  Response ReadCheckedAnswer(const platform::HttpResult& result);
   platform::Routine PostPlainRequest(std::string url, std::string body, SyncCallback completion);
 
   void OnLevelStartResponse(const platform::HttpResult& result);

@@ -190,12 +190,24 @@ void ConfigController::EnterAvailableAbTests() {
   runtime().log().Debug("AB STATUS: " + std::to_string(status));
 }
 
+int ConfigController::RemoteTimeout(const char* key, int current) {
+  const int value = _remoteSettings->GetInt(key, current);
+  // 0 or less would switch the time-out off and let a stalled server hang a purchase forever.
+  if (value < MinRemoteTimeout || value > MaxRemoteTimeout) {
+    runtime().log().Warning(std::string("ConfigController: remote ") + key + " of " + std::to_string(value) +
+                            " s is outside " + std::to_string(MinRemoteTimeout) + " to " +
+                            std::to_string(MaxRemoteTimeout) + " s; keeping " + std::to_string(current) + " s");
+    return current;
+  }
+  return value;
+}
+
 void ConfigController::HandleRemoteUpdate() {
   runtime().log().Debug("HandleRemoteUpdate");
   if (_remoteSettings != nullptr) {
     _abTestValue = _remoteSettings->GetInt(AbTestValueKey, _abTestValue);
-    _timeout = _remoteSettings->GetInt(TimeoutKey, _timeout);
-    _connectionTimeout = _remoteSettings->GetInt(ConnectionTimeoutKey, _connectionTimeout);
+    _timeout = RemoteTimeout(TimeoutKey, _timeout);
+    _connectionTimeout = RemoteTimeout(ConnectionTimeoutKey, _connectionTimeout);
   }
   Prefs().SetInt(AbTestValueKey, _abTestValue);
   runtime().log().Debug("AbTestValue: " + std::to_string(_abTestValue));

@@ -29,6 +29,9 @@ class ConfigController : public platform::Component {
   static constexpr const char* AbTestValueKey = "AbTestValue";
   static constexpr const char* TimeoutKey = "Timeout";
   static constexpr const char* ConnectionTimeoutKey = "ConnectionTimeout";
+  // Remote time-outs outside this range (seconds) are ignored.
+  static constexpr int MinRemoteTimeout = 1;
+  static constexpr int MaxRemoteTimeout = 120;
   static constexpr const char* DeviceUniqueSegmentKey = "deviceUniqueSegment";
   static constexpr const char* IsGameRatedKey = "IsGameRated";
   // Game seconds between the start and the segment analytics event.
@@ -91,6 +94,8 @@ class ConfigController : public platform::Component {
   int _abTestValue = 1;
   int _timeout = 15;
   int _connectionTimeout = 10;
+
+  int RemoteTimeout(const char* key, int current);
   platform::IRemoteSettings* _remoteSettings = nullptr;
   platform::Event<>::Token _remoteToken = 0;
 };

@@ -1,8 +1,12 @@
 #include "profile/HashStringHelper.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <random>
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/io/Crypto.h"
 #include "platform/io/Settings.h"
 #include "platform/io/Sha256Hasher.h"
 
@@ -39,9 +43,14 @@ std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_
 }
 
 std::string HashStringHelper::GetSalt() {
-  platform::Runtime* runtime = platform::Runtime::Current();
-  if (runtime == nullptr) return "0";
-  return std::to_string(runtime->random().Range(0, 2147483647));
+  // 0 to 2147483646 from the secure source, so salts do not repeat across devices.
+  platform::IoResult<std::uint64_t> drawn = platform::Crypto::RandomBelow(2147483647);
+  if (!drawn.ok()) {
+    platform::Log::Global().Error("HashStringHelper: cannot draw a salt: " + drawn.error);
+    std::random_device device;
+    drawn.value = device() % 2147483647U;
+  }
+  return std::to_string(drawn.value);
 }
 
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt, std::string_view hash) {

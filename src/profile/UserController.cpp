@@ -1,9 +1,15 @@
 #include "profile/UserController.h"
 
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/CredentialStore.h"
+#include "platform/io/Crypto.h"
 #include "platform/io/Json.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Settings.h"
@@ -54,6 +60,7 @@ void UserController::GetUserFromLocalData() {
   if (prefs.HasKey(CurrentUserHashKey)) {
     if (HashStringHelper::GetSha256Hash(text, RecordSalt()) != prefs.GetString(CurrentUserHashKey)) {
       // Edited or mismatched entries: start over; the next save overwrites both.
+      log.Warning("UserController: the stored player record does not match its hash; starting a new record");
       _currentUser = User{};
       return;
     }
@@ -71,12 +78,18 @@ void UserController::GetUserFromLocalData() {
 }
 
 void UserController::LoadRecordText(std::string_view json, const char* source) {
-  platform::JsonResult<User> decoded = platform::Json::FromJson<User>(json);
+  // One member of the wrong type costs that member, not the whole player.
+  std::vector<std::string> skipped;
+  platform::JsonResult<User> decoded = platform::Json::FromJsonKeepingGoodMembers<User>(json, skipped);
   if (!decoded.ok()) {
     runtime().log().Warning(std::string("UserController: ") + source + " player record does not decode (" +
                             decoded.error + "); starting a new record");
     _currentUser = User{};
     return;
+  }
+  for (const std::string& why : skipped) {
+    runtime().log().Warning(std::string("UserController: ") + source + " player record: " + why +
+                            "; that member starts from its new-record value");
   }
   _currentUser = std::move(decoded.value);
   MovePasswordToCredentials();
@@ -84,27 +97,25 @@ void UserController::LoadRecordText(std::string_view json, const char* source) {
 
 void UserController::MovePasswordToCredentials() {
   if (_currentUser.Password.empty()) return;
-  StorePassword(_currentUser.Password);
-  _currentUser.Password.clear();
+  // Kept in the record until the store has it, or the account would be lost.
+  if (StorePassword(_currentUser.Password)) _currentUser.Password.clear();
 }
 
-void UserController::StorePassword(const std::string& password) {
+bool UserController::StorePassword(const std::string& password) {
   platform::CredentialStore* store = Credentials();
   if (store == nullptr) {
-    runtime().log().Error("UserController: no credential storage; the account password is not kept");
-    return;
+    runtime().log().Error("UserController: no credential storage; the account password stays in the record");
+    return false;
   }
-  if (password.empty()) {
-    store->Delete(PasswordCredential);
-  } else {
-    store->Set(PasswordCredential, password);
-  }
+  return password.empty() ? store->Delete(PasswordCredential) : store->Set(PasswordCredential, password);
 }
 
 std::string UserController::GetPassword() {
   platform::CredentialStore* store = Credentials();
-  if (store == nullptr) return {};
-  return store->Get(PasswordCredential).value_or(std::string());
+  std::optional<std::string> stored = store != nullptr ? store->Get(PasswordCredential) : std::nullopt;
+  // A password the store could not take is still in the record.
+  if (!stored || stored->empty()) return _currentUser.Password;
+  return *stored;
 }
 
 void UserController::SaveCurrentUser(bool forceSave) {
@@ -121,12 +132,16 @@ void UserController::SaveCurrentUser(bool forceSave) {
 }
 
 std::string UserController::GetRandomUserId() {
-  platform::RandomGenerator& random = runtime().random();
-  std::string id;
-  id.reserve(15);
-  id += static_cast<char>('0' + random.Range(1, 10));
-  for (int i = 0; i < 14; ++i) id += static_cast<char>('0' + random.Range(0, 10));
-  return id;
+  // 15 digits, the first not 0, from the secure source: the gameplay generator is seeded with the
+  // current millisecond, which would give only 1000 ids.
+  constexpr std::uint64_t first = 100000000000000ULL;
+  platform::IoResult<std::uint64_t> drawn = platform::Crypto::RandomBelow(9 * first);
+  if (!drawn.ok()) {
+    runtime().log().Error("UserController: cannot draw a player id: " + drawn.error);
+    std::random_device device;
+    drawn.value = ((static_cast<std::uint64_t>(device()) << 32) | device()) % (9 * first);
+  }
+  return std::to_string(first + drawn.value);
 }
 
 void UserController::IncreaseSessionCount() {
@@ -187,7 +202,7 @@ void UserController::ResetUserForFacebookLogin(const std::string& userId, const 
   User old = std::move(_currentUser);
   _currentUser = User{};
   _currentUser.UserId = userId;
-  StorePassword(password);
+  if (!StorePassword(password)) _currentUser.Password = password;
   _currentUser.IsPasswordNew = true;
   _currentUser.IsFbLoggedIn = true;
   _currentUser.IsAdsRemoved = old.IsAdsRemoved;

@@ -92,7 +92,7 @@ class UserController : public platform::Component {
   void LoadRecordText(std::string_view json, const char* source);
   // A password found in a stored record moves to the credential store.
   void MovePasswordToCredentials();
-  void StorePassword(const std::string& password);
+  bool StorePassword(const std::string& password);
 
   User _currentUser;
   // Taken in InitUser; nothing here calls them yet.

@@ -9,6 +9,7 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -65,6 +66,8 @@ void Car::Start() {
 
 void Car::OnDestroy() {
   if (CarStuckDetector) CarStuckDetector->OnStuckDetected.Remove(this, &Car::ExplodeCar);
+  // In a scene teardown the listeners may already be gone; a replacement car is pointless there.
+  if (runtime().scenes().IsUnloading()) return;
   OnCarDestroyed.Raise();
 }
 

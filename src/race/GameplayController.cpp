@@ -1,5 +1,7 @@
 #include "race/GameplayController.h"
 
+#include <string>
+
 #include "backend/NetworkController.h"
 #include "boot/ControllerManager.h"
 #include "boot/GamePlaySceneController.h"
@@ -69,6 +71,12 @@ void GameplayController::OnDestroy() {
   Gold::OnGoldPicked.RemoveAll(this);
   Key::OnKeyPicked.RemoveAll(this);
   if (UserController* users = _userRef.Get()) users->OnSelectedCarUpdated.RemoveAll(this);
+  if (Car* car = _car.Get()) {
+    car->OnCarDestroyed.RemoveAll(this);
+    car->OnCarRotated.RemoveAll(this);
+    car->OnCarAccelerated.RemoveAll(this);
+    DetachRaceEndHandlers(*car);
+  }
 }
 
 // ---- car ----------------------------------------------------------------------------------------
@@ -159,15 +167,34 @@ void GameplayController::LoadLevel() {
   if (IsDevelopment()) {
     level = runtime().FindObjectOfType<Level>();
   } else if (LevelController != nullptr) {
-    const int number = _userController != nullptr ? _userController->GetLevel() : 1;
-    level = LevelController->LoadLevel(number, _isWinLastLevel);
+    // A level that cannot be loaded is skipped for the next one; a few tries, so a broken
+    // install cannot spin here.
+    for (int attempt = 0; attempt < LevelLoadAttempts && level == nullptr; ++attempt) {
+      const int number = _userController != nullptr ? _userController->GetLevel() : 1;
+      level = LevelController->LoadLevel(number, _isWinLastLevel && attempt == 0);
+      if (level == nullptr) OnLevelLoadFailed(number);
+    }
   }
   _currentLevel = level != nullptr ? level->RefAs<Level>() : ObjectRef<Level>();
   if (Car* car = _car.Get()) car->Respawn();
 }
 
+void GameplayController::OnLevelLoadFailed(int number) {
+  const std::string why = LevelController->LastLoadError();
+  runtime().log().Error("GameplayController: skipping level " + std::to_string(number) + ": " + why);
+  if (_analyticsController != nullptr) _analyticsController->SendCrashReportLog("LevelLoadFailed: " + why);
+  if (GameplayUI != nullptr) GameplayUI->ShowNotice("Level " + std::to_string(number) + " could not be loaded");
+  if (_userController != nullptr) _userController->SetLevel(number + 1);
+}
+
 void GameplayController::OnTapToPlayClicked() {
   if (_isTapToPlayClicked) return;
+  // With no track loaded there is no race to start, and none to win.
+  if (LevelController != nullptr && !IsDevelopment() && CurrentLevel() == nullptr) {
+    runtime().log().Error("GameplayController: no level loaded; the race does not start");
+    if (GameplayUI != nullptr) GameplayUI->ShowNotice("This level could not be loaded");
+    return;
+  }
   _isTapToPlayClicked = true;
   if (Car* car = _car.Get()) car->FreezeCar(false);
   StartLevel();

@@ -37,6 +37,8 @@ class GameplayController : public platform::Component {
   // Reported with every level message.
   static constexpr int AppVersion = 4;
   static constexpr float EndPageDelaySeconds = 1.0f;
+  // Levels tried in a row when one cannot be loaded.
+  static constexpr int LevelLoadAttempts = 3;
 
   // ---- scene references ----
   class EndGamePage* EndGamePage = nullptr;
@@ -74,6 +76,7 @@ class GameplayController : public platform::Component {
   bool IsDevelopment() const;
   void BuildCar();
   void LoadLevel();
+  void OnLevelLoadFailed(int number);
   void StartLevel();
   void EndLevel(bool isWin);
   void AttachRaceEndHandlers(Car& car);

@@ -64,3 +64,21 @@ void GameplayUI::LevelFinished() {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+void GameplayUI::ShowNotice(const std::string& text) {
+  runtime().log().Warning("notice: " + text);
+  if (NoticeText == nullptr) return;
+  NoticeText->SetText(text);
+  NoticeText->gameObject().SetActive(true);
+  // A later notice restarts the clock; only the last one hides the text.
+  StartRoutine(HideNotice(++_noticeSerial));
+}
+
+platform::Routine GameplayUI::HideNotice(int serial) {
+  co_await platform::WaitSeconds{NoticeSeconds};
+  if (_noticeSerial == serial && NoticeText != nullptr) NoticeText->gameObject().SetActive(false);
+}
+
+}  // namespace orvane

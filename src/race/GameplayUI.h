@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/tween/Tween.h"
@@ -23,6 +25,9 @@ class GameplayUI : public platform::Component {
   class Minimap* Minimap = nullptr;
   platform::Text* CurrentLevelText = nullptr;
   platform::Text* NextLevelText = nullptr;
+  // A short message over the race (a level that could not be loaded); hidden until shown.
+  platform::Text* NoticeText = nullptr;
+  static constexpr float NoticeSeconds = 3.0f;
 
   void Start() override;
 
@@ -30,15 +35,18 @@ class GameplayUI : public platform::Component {
   void SetLevelText(int currentLevel, int nextLevel);
   void LevelStarting();
   void LevelFinished();
+  void ShowNotice(const std::string& text);
 
   Car* Target() const { return _myCar.Get(); }
 
  private:
   platform::CanvasGroup* MinimapGroup();
+  platform::Routine HideNotice(int serial);
 
   platform::ObjectRef<Car> _myCar;
   platform::CanvasGroup* _minimapCanvasGroup = nullptr;
   platform::Tween _fade;
+  int _noticeSerial = 0;
 };
 
 }  // namespace orvane

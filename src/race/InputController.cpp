@@ -25,7 +25,9 @@ void InputController::Update() {
   const Touch touch = input.GetTouch(0);
   if (touch.phase == TouchPhase::Began) {
     OnTouch.Raise(true);
-  } else if (touch.phase == TouchPhase::Ended) {
+  } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+    // A cancelled touch (focus lost, pointer left the window) ends the press too, or the car
+    // would go on driving with no finger down.
     OnTouch.Raise(false);
   }
 }

@@ -1,51 +1,18 @@
 #include "race/LevelController.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "race/ColorController.h"
 #include "race/Level.h"
-#include "race/LevelDocument.h"
 #include "race/LevelLoader.h"
 
 namespace orvane {
 
 using namespace platform;
-
-namespace {
-
-// What plays when a level resource is missing or unreadable: flat road with a finish line, so
-// the player can still finish and move on instead of facing an empty scene.
-LevelDocument FlatTrack(int level) {
-  LevelDocument doc;
-  doc.Id = level;
-  doc.Version = 1;
-
-  LevelPiece road;
-  road.Kind = LevelPieceKind::Ground;
-  road.Name = "Road";
-  road.Position = Vector3(90.0f, -1.0f, 0.0f);
-  road.Shape = LevelShape{};
-  road.Shape->ShapeType = LevelShape::Type::Box;
-  road.Shape->Size = Vector2(240.0f, 2.0f);
-  road.Material = "Road";
-  doc.Pieces.push_back(road);
-
-  LevelPiece finish;
-  finish.Kind = LevelPieceKind::Finish;
-  finish.Name = "Finish";
-  finish.Position = Vector3(60.0f, 2.5f, 0.0f);
-  finish.Shape = LevelShape{};
-  finish.Shape->ShapeType = LevelShape::Type::Box;
-  finish.Shape->Size = Vector2(1.0f, 5.0f);
-  doc.Pieces.push_back(finish);
-  doc.FinishLineName = finish.Name;
-  return doc;
-}
-
-}  // namespace
 
 Level* LevelController::LoadLevel(int level, bool updateColors) {
   if (level > MAX_LEVEL) level = runtime().random().Range(RandomLevelMin, MAX_LEVEL + 1);
@@ -53,6 +20,7 @@ Level* LevelController::LoadLevel(int level, bool updateColors) {
   // Colours change before the new track is created, so it never shows in the old palette.
   if (updateColors && ColorController != nullptr) ColorController->UpdateColors();
 
+  _lastLoadError.clear();
   GameObject* object = BuildLevel(level);
   _loadedLevel = object != nullptr ? object->Ref() : ObjectRef<GameObject>();
   return object != nullptr ? object->GetComponent<Level>() : nullptr;
@@ -77,10 +45,10 @@ GameObject* LevelController::BuildLevel(int level) {
   }
   if (result.ok()) return &result.level->gameObject();
 
-  runtime().log().Error("LevelController: " + path + " could not be loaded (" + result.error +
-                        "); playing a flat track instead");
-  Level* flat = LevelLoader::Build(runtime(), FlatTrack(level), _gameplayContainer, options);
-  return flat != nullptr ? &flat->gameObject() : nullptr;
+  // No stand-in track: a race on it would be paid and reported as a win of this level.
+  _lastLoadError = path + " could not be loaded (" + result.error + ")";
+  runtime().log().Error("LevelController: " + _lastLoadError);
+  return nullptr;
 }
 
 void LevelController::DestroyPreviousLevel() {

@@ -36,7 +36,9 @@ class LevelController : public platform::Component {
   void SetLevelFolder(std::filesystem::path folder) { _levelFolder = std::move(folder); }
   const std::filesystem::path& LevelFolder() const { return _levelFolder; }
 
+  // Null when the level cannot be loaded; LastLoadError() then says why (also logged).
   Level* LoadLevel(int level, bool updateColors);
+  const std::string& LastLoadError() const { return _lastLoadError; }
   void DestroyPreviousLevel();
 
   platform::GameObject* LoadedLevel() const { return _loadedLevel.Get(); }
@@ -53,6 +55,7 @@ class LevelController : public platform::Component {
   platform::GameObject* _gameplayContainer = nullptr;
   std::filesystem::path _levelFolder;
   int _loadedLevelNumber = 0;
+  std::string _lastLoadError;
 };
 
 }  // namespace orvane

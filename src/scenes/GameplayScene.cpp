@@ -143,6 +143,10 @@ GameplayUI& BuildGameplayUi(Runtime& runtime, GameplayController& flow) {
   ui.NextLevelText = &UiFactory::Text(runtime, "NextLevelText", next.gameObject(), UiRect::Stretch(), "2", 56,
                                       Color::White(), TextAnchor::MiddleCenter, true);
   ui.Minimap = &minimap;
+  ui.NoticeText = &UiFactory::Text(runtime, "NoticeText", canvas,
+                                   UiRect::Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {1000, 120}), "", 48,
+                                   Color::White(), TextAnchor::MiddleCenter, true);
+  ui.NoticeText->gameObject().SetActive(false);
   // The bar exists only during a race.
   bar.gameObject().SetActive(false);
   return ui;

@@ -55,6 +55,21 @@ TEST_F(AssetLocatorTest, EachFolderIsLookedAtOnce) {
   ASSERT_EQ(candidates.size(), 2u);
   EXPECT_EQ(candidates[0], (root / ".." / "assets").lexically_normal());
   EXPECT_EQ(candidates[1], (root / ".." / ".." / "assets").lexically_normal());
+// A build folder outside the source tree used to stop at once: nothing was found.
+TEST_F(AssetLocatorTest, TheBuildsOwnSourceTreeIsTheLastFallback) {
+  const AssetLocator::Inputs in = AssetLocator::Inputs::FromProcess("orvane");
+  ASSERT_TRUE(in.buildDefault.has_value());
+  EXPECT_EQ(fs::weakly_canonical(*in.buildDefault), fs::weakly_canonical(fs::path(ORVANE_SOURCE_DIR) / "assets"));
+}
+
+TEST_F(AssetLocatorTest, TheInstalledLayoutIsFoundFromBin) {
+  const fs::path prefix = root / "opt" / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "orvane-drive");
+  AssetLocator::Inputs in;
+  in.executableDir = prefix / "bin";
+  in.currentDir = prefix;
+  EXPECT_EQ(AssetLocator::Find(in), prefix / "share" / "orvane-drive");
 }
 
 TEST_F(AssetLocatorTest, EnvironmentWinsAndIsNotPassedOverWhenWrong) {

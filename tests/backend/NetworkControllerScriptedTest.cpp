@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "backend/BackendTestWorld.h"
 
@@ -49,6 +51,44 @@ TEST(NetworkControllerScriptedTest, SupportTicketTransportErrorReachesTheLog) {
   world.Runtime().Frame(1.0 / 60.0);
   EXPECT_NE(std::find(world.LogLines.begin(), world.LogLines.end(), "Error Support Request: Could not resolve host"),
             world.LogLines.end());
+}
+
+// Signed requests used to go out in clear text to a plain http:// backend.
+TEST(NetworkControllerScriptedTest, APlainHttpBackendIsRefusedAndNothingIsSent) {
+  BackendTestWorld::Options options = Scripted();
+  options.serverUrl = "http://api.example.test/pelta/";
+  BackendTestWorld world(options);
+  std::vector<BuyCarResponseDTO> answers;
+  world.Network().BuyCarRequest(3, [&](const BuyCarResponseDTO& answer) { answers.push_back(answer); });
+  world.Network().LevelStartRequest(1, 4);
+  world.Runtime().Frame(1.0 / 60.0);
+  for (const auto& request : world.ScriptedHttp().Sent()) {
+    EXPECT_EQ(request.Url.rfind("http://api.example.test", 0), std::string::npos) << request.Url;
+  }
+  bool said = false;
+  for (const std::string& line : world.LogLines) said = said || line.find("not an https address") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+TEST(NetworkControllerScriptedTest, AnAnswerOverTheSizeLimitOrNestedTooDeepIsRefused) {
+  BackendTestWorld world(Scripted());
+  std::vector<bool> answers;
+  auto ask = [&] {
+    world.Network().LevelStartRequest(1, 4, [&](const AnalyticsResponseDTO& answer) { answers.push_back(answer.success); });
+  };
+  ask();
+  ASSERT_EQ(world.ScriptedHttp().Sent().size(), 1u);
+  EXPECT_EQ(world.ScriptedHttp().Sent()[0].MaxResponseBytes, NetworkController::MaxAnswerBytes);
+  const std::string small = R"({"success":true,"pad":")" + std::string(100, 'x') + "\"}";
+  EXPECT_TRUE(world.ScriptedHttp().Respond(200, small));
+  ask();
+  const std::string big = R"({"success":true,"pad":")" + std::string(NetworkController::MaxAnswerBytes, 'x') + "\"}";
+  EXPECT_TRUE(world.ScriptedHttp().Respond(200, big));
+  // Parsed before any signature check, so it must fail as an ordinary bad answer.
+  ask();
+  const std::string deep = R"({"success":true,"pad":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_TRUE(world.ScriptedHttp().Respond(200, deep));
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

@@ -182,6 +182,23 @@ TEST(RemoteConfig, UpdateTakesOnlyTheKeysPresentAndStoresAbTestValue) {
   EXPECT_EQ(world.Prefs().GetInt("AbTestValue", -1), 3);
 }
 
+// A remote time-out of 0 used to switch the limit off, so a stalled server hung a purchase.
+TEST(RemoteConfig, TimeoutsOutsideOneToOneHundredTwentySecondsKeepThePreviousValue) {
+  ProfileTestWorld world;
+  world.Launch();
+  ConfigController& config = world.Config();
+  world.Remote().Deliver({{"Timeout", 30}, {"ConnectionTimeout", 5}});
+  for (int bad : {0, -1, 121, 100000}) {
+    SCOPED_TRACE(bad);
+    world.Remote().Deliver({{"Timeout", bad}, {"ConnectionTimeout", bad}});
+    EXPECT_EQ(config.Timeout(), 30);
+    EXPECT_EQ(config.ConnectionTimeout(), 5);
+  }
+  world.Remote().Deliver({{"Timeout", 120}, {"ConnectionTimeout", 1}});
+  EXPECT_EQ(config.Timeout(), 120);
+  EXPECT_EQ(config.ConnectionTimeout(), 1);
+}
+
 TEST(RemoteConfig, RestartReturnsToDefaultTimeoutsButKeepsTheStoredAbTestValue) {
   ProfileTestWorld world;
   world.Launch();

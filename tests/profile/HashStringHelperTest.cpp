@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cctype>
 #include <string>
 
@@ -40,11 +42,14 @@ TEST_F(HashStringHelperTest, VerifyIgnoresLetterCaseAndRefusesEmptyOrWrongHashes
   EXPECT_FALSE(HashStringHelper::VerifySha256Hash("body", "77", hash + "0"));
 }
 
-TEST_F(HashStringHelperTest, SaltsAreDecimalNumbersFromTheRuntimeGenerator) {
-  world.Runtime().random().InitState(42);
-  std::string first = HashStringHelper::GetSalt();
-  world.Runtime().random().InitState(42);
-  EXPECT_EQ(HashStringHelper::GetSalt(), first);
+// Salts drawn from the seeded gameplay generator repeated across devices.
+TEST_F(HashStringHelperTest, SaltsAreDecimalNumbersFromTheSecureSource) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    world.Runtime().random().InitState(42);
+    seen.insert(HashStringHelper::GetSalt());
+  }
+  EXPECT_EQ(seen.size(), 50u) << "the same seed must not give the same salt";
   for (int i = 0; i < 200; ++i) {
     std::string salt = HashStringHelper::GetSalt();
     ASSERT_FALSE(salt.empty());

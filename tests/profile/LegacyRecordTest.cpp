@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 
+#include "platform/io/CredentialStore.h"
 #include "profile/EncryptionHelper.h"
 #include "profile/ProfileTestWorld.h"
 
@@ -66,6 +69,26 @@ TEST(LegacyRecord, PasswordInAnOldRecordMovesToTheCredentialStore) {
   EXPECT_EQ(world.User().GetPassword(), secret);
   EXPECT_EQ(world.StoredUser().Password, "");
   EXPECT_EQ(world.StoredString("current_user").find(secret), std::string::npos);
+}
+
+// The password used to leave the record even when the credential store refused it.
+TEST(LegacyRecord, APasswordTheCredentialStoreRefusesStaysInTheRecord) {
+  ProfileTestWorld world;
+  const std::string secret = "kept-Secret-7";
+  world.WriteStoredRecord(R"({"UserId":"400000000000009","Password":")" + secret + R"("})");
+  // A folder where the store's file belongs: every write fails.
+  const std::filesystem::path blocker = world.DataDir() / platform::CredentialStore::FileName;
+  std::filesystem::create_directories(blocker / "in-the-way");
+  world.Launch();
+  world.Boot();
+  EXPECT_EQ(world.StoredUser().Password, secret) << "not dropped before the store has it";
+  EXPECT_EQ(world.User().GetPassword(), secret);
+
+  std::filesystem::remove_all(blocker);
+  world.Launch();
+  world.Boot();
+  EXPECT_EQ(world.User().GetPassword(), secret);
+  EXPECT_EQ(world.StoredUser().Password, "") << "moved once the store takes it";
 }
 
 TEST(LegacyRecord, UndecodableEntriesGiveANewRecord) {

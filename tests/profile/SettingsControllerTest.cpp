@@ -53,6 +53,9 @@ TEST(SettingsController, StoredEntriesAreReadAndTheSoundSwitchApplied) {
       {"legacy encrypted", EncryptLegacy(R"({"IsAudioMuted":true,"IsVibrateMuted":false})"), std::nullopt, true, false},
       {"corrupt plain", "{\"IsAudioMuted\":tru", "null", false, false},
       {"wrong member type", R"({"IsAudioMuted":1})", "null", false, false},
+      // Used to overflow the stack at every start.
+      {"nested too deep", "{\"IsAudioMuted\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "null",
+       false, false},
       {"corrupt legacy", "@@not base64@@", std::nullopt, false, false},
       {"legacy with the wrong key", EncryptLegacy(R"({"IsAudioMuted":true})", "Otherpass9"), std::nullopt, false,
        false},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -162,6 +164,46 @@ TEST_F(UserBoot, RecordMissingMembersTakesNewRecordValues) {
   EXPECT_TRUE(world.User().GetCarInventory().empty());
 }
 
+// A 64 MiB record used to be decoded whole.
+TEST_F(UserBoot, ARecordOverTheSizeLimitIsRefused) {
+  const std::string huge = R"({"UserId":"512345678901234","NickName":")" + std::string(2u << 20, 'n') + R"("})";
+  world.WriteStoredRecord(huge);
+  world.Launch();
+  world.Boot();
+  EXPECT_NE(world.User().GetUserId(), "512345678901234");
+  bool said = false;
+  for (const std::string& line : world.LogLines) said = said || line.find("over the limit") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+// A correctly hashed record with one wrong-typed member used to start a brand-new player.
+TEST_F(UserBoot, AWrongTypedMemberTakesItsNewRecordValueAndTheRestIsKept) {
+  struct Case {
+    const char* record;
+    const char* member;
+  };
+  const Case cases[] = {
+      {R"({"UserId":"512345678901234","Gold":"4321","Level":9,"CarInventory":[2,5]})", "Gold"},
+      {R"({"UserId":"512345678901234","Gold":4321,"Level":1e40,"CarInventory":[2,5]})", "Level"},
+      {R"({"UserId":"512345678901234","Gold":4321,"Level":9,"CarInventory":[2,"x"]})", "CarInventory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    ProfileTestWorld w;
+    w.WriteStoredRecord(c.record);
+    w.Launch();
+    w.Boot();
+    EXPECT_EQ(w.User().GetUserId(), "512345678901234") << "the same player";
+    const std::string member = c.member;
+    EXPECT_EQ(w.User().GetGold(), member == "Gold" ? 50 : 4321);
+    EXPECT_EQ(w.User().GetLevel(), member == "Level" ? 1 : 9);
+    EXPECT_EQ(w.User().GetCarInventory().size(), member == "CarInventory" ? 0u : 2u);
+    bool said = false;
+    for (const std::string& line : w.LogLines) said = said || line.find("member '" + member) != std::string::npos;
+    EXPECT_TRUE(said) << "the log names the member";
+  }
+}
+
 TEST_F(UserBoot, EmptyStoredIdGetsANewIdAndKeepsTheRest) {
   world.WriteStoredRecord(R"({"UserId":"","Gold":70,"Level":4})");
   world.Launch();
@@ -184,16 +226,20 @@ TEST_F(UserBoot, UnchangedRecordSavesToTheSameText) {
   EXPECT_EQ(world.StoredString("current_user_hash"), hash);
 }
 
-TEST_F(UserBoot, RandomIdsFollowTheRuntimeGenerator) {
+// Seeded with the current millisecond, the gameplay generator gave only 1000 distinct ids.
+TEST_F(UserBoot, RandomIdsComeFromTheSecureSourceNotTheSeededGenerator) {
   world.Launch();
-  for (int seed : {0, 1, 999, -5}) {
-    world.Runtime().random().InitState(seed);
-    std::string first = world.User().GetRandomUserId();
-    world.Runtime().random().InitState(seed);
-    EXPECT_EQ(world.User().GetRandomUserId(), first);
-    EXPECT_TRUE(IsValidUserId(first)) << first;
+  std::set<std::string> ids;
+  for (int i = 0; i < 500; ++i) {
+    world.Runtime().random().InitState(7);
+    std::string id = world.User().GetRandomUserId();
+    ASSERT_TRUE(IsValidUserId(id)) << id;
+    ids.insert(id);
   }
-  for (int i = 0; i < 500; ++i) ASSERT_TRUE(IsValidUserId(world.User().GetRandomUserId()));
+  EXPECT_EQ(ids.size(), 500u) << "the same seed must not give the same id";
+  std::set<char> firstDigits;
+  for (const std::string& id : ids) firstDigits.insert(id[0]);
+  EXPECT_EQ(firstDigits.size(), 9u) << "first digits 1 to 9 all occur";
 }
 
 }  // namespace

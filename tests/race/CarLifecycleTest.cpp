@@ -161,6 +161,24 @@ TEST_F(CarLifecycleTest, DestroyingTheCarAnnouncesIt) {
   EXPECT_EQ(destroyed, 1);
 }
 
+// A listener torn down in the same unload used to be called from here (use-after-free).
+TEST_F(CarLifecycleTest, ASceneTeardownDestroysTheCarWithoutAnnouncingIt) {
+  runtime.scenes().RegisterScene("Elsewhere", [](Runtime&, Scene&) {});
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "scene change");
+    Car& car = MakeCar({0, 5});
+    int destroyed = 0;
+    car.OnCarDestroyed.Add([&destroyed] { ++destroyed; });
+    if (quit) {
+      runtime.Quit();
+    } else {
+      runtime.scenes().LoadScene("Elsewhere");
+      Step();
+    }
+    EXPECT_EQ(destroyed, 0);
+  }
+}
+
 // Engine sound: a long clip so the playback time never wraps.
 class EngineSoundWorld : public RaceWorld {
  public:

@@ -36,7 +36,9 @@ TEST_F(InputControllerTest, FirstTouchPressesAndReleases) {
   Step();
   input.CancelPointers();
   Step();
-  EXPECT_EQ(heard, (std::vector<bool>{true, false, true})) << "a cancelled touch raises nothing";
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false})) << "a cancelled touch ends the press";
+  Step(3);
+  EXPECT_EQ(heard.size(), 4u) << "and only once";
 
   runtime.Destroy(&car.gameObject());
   Step();

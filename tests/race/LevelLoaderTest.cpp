@@ -136,6 +136,9 @@ TEST_F(LevelLoaderTest, RefusesBadFilesNamingFileAndPiece) {
       {"obstacle retagged", head + R"({"Kind": "Obstacle", "Name": "Rock", "Position": [0, 0], "Tag": "Untagged",
                                        "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
        {"\"Rock\"", "unknown member \"Tag\""}},
+      {"nested too deep", head + ok + R"(, {"Kind": "Ground", "Name": "Deep", "Position": )" +
+                              std::string(100000, '[') + std::string(100000, ']') + "}]}",
+       {"Levels/Level5", "nested deeper than 256"}},
       {"non-finite number", head + R"({"Kind": "Ground", "Name": "Road", "Position": [1e300, 0],
                                        "Shape": {"Type": "Box", "Size": [1, 1]}}]})",
        {"\"Road\"", "finite"}},

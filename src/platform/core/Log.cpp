@@ -6,7 +6,8 @@ namespace orvane::platform {
 
 void Log::Write(LogLevel level, std::string_view message) {
   if (_tap) _tap(level, message);
-  if (!_enabled) return;
+  if (level == LogLevel::Debug && !_enabled) return;
+  if (level != LogLevel::Debug && _fileSink) _fileSink(level, message);
   if (_sink) {
     _sink(level, message);
     return;

@@ -23,6 +23,14 @@ GameObject* Scene::Find(std::string_view path) const {
   return root->Find(path.substr(slash + 1));
 }
 
+struct SceneManager::UnloadScope {
+  explicit UnloadScope(SceneManager& scenes) : manager(scenes) { ++manager._unloading; }
+  ~UnloadScope() { --manager._unloading; }
+  UnloadScope(const UnloadScope&) = delete;
+  UnloadScope& operator=(const UnloadScope&) = delete;
+  SceneManager& manager;
+};
+
 SceneManager::SceneManager(Runtime& runtime)
     : _runtime(runtime),
       _active(std::make_unique<Scene>("Untitled", 0)),
@@ -48,7 +56,10 @@ void SceneManager::PerformPendingLoad() {
   }
 
   Scene& old = *_active;
-  while (!old._roots.empty()) _runtime.DestroyNow(*old._roots.front());
+  {
+    UnloadScope unloading(*this);
+    while (!old._roots.empty()) _runtime.DestroyNow(*old._roots.front());
+  }
   sceneUnloaded.Raise(old);
 
   std::unique_ptr<Scene> previous = std::move(_active);
@@ -60,10 +71,12 @@ void SceneManager::PerformPendingLoad() {
   activeSceneChanged.Raise(previous.get(), *_active);
   sceneLoaded.Raise(*_active, LoadSceneMode::Single);
   // Objects created into the old scene by its destroy callbacks go with it.
+  UnloadScope unloading(*this);
   while (!previous->_roots.empty()) _runtime.DestroyNow(*previous->_roots.front());
 }
 
 void SceneManager::DestroyAll() {
+  UnloadScope unloading(*this);
   while (!_active->_roots.empty()) _runtime.DestroyNow(*_active->_roots.front());
   while (!_persistent->_roots.empty()) _runtime.DestroyNow(*_persistent->_roots.front());
 }

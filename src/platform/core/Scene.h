@@ -52,6 +52,9 @@ class SceneManager {
   // Single-mode load; performed at the start of the next frame.
   void LoadScene(std::string name);
   bool loadPending() const { return !_pending.empty(); }
+  // True while a scene's objects are being torn down (a single-mode load or the quit), so their
+  // destroy callbacks can tell a teardown from a gameplay destroy.
+  bool IsUnloading() const { return _unloading > 0; }
 
   Scene& activeScene() { return *_active; }
   Scene& persistentScene() { return *_persistent; }
@@ -65,7 +68,9 @@ class SceneManager {
   void DestroyAll();
 
  private:
+  struct UnloadScope;
   Runtime& _runtime;
+  int _unloading = 0;
   std::map<std::string, SceneBuilder, std::less<>> _builders;
   std::unique_ptr<Scene> _active;
   std::unique_ptr<Scene> _persistent;

@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "platform/core/Log.h"
 
@@ -235,6 +236,25 @@ IoResult<Bytes> Crypto::Utf8ToUtf16Le(std::string_view text) {
     i += extra + 1;
   }
   return IoResult<Bytes>::Success(std::move(out));
+}
+
+bool Crypto::RandomBytes(std::span<std::uint8_t> out) {
+  if (out.empty()) return true;
+  if (out.size() > static_cast<std::size_t>(INT_MAX)) return false;
+  return RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
+}
+
+IoResult<std::uint64_t> Crypto::RandomBelow(std::uint64_t bound) {
+  if (bound == 0) return IoResult<std::uint64_t>::Failure("empty random range");
+  // Draws at or above the largest multiple of bound are redrawn, so every result is equally likely.
+  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+  for (;;) {
+    std::uint8_t bytes[8];
+    if (!RandomBytes(bytes)) return IoResult<std::uint64_t>::Failure("the secure random source failed");
+    std::uint64_t value = 0;
+    for (std::uint8_t b : bytes) value = (value << 8) | b;
+    if (value < limit) return IoResult<std::uint64_t>::Success(value % bound);
+  }
 }
 
 }  // namespace orvane::platform

@@ -30,6 +30,12 @@ class Crypto {
 
   static std::string HexLower(std::span<const std::uint8_t> bytes);
 
+  // The system's secure random source (OpenSSL's RAND_bytes), for ids and salts that must not
+  // repeat across devices or be guessed. False only if OpenSSL cannot seed itself.
+  static bool RandomBytes(std::span<std::uint8_t> out);
+  // A uniform number in [0, bound) from RandomBytes, without modulo bias; bound >= 1.
+  static IoResult<std::uint64_t> RandomBelow(std::uint64_t bound);
+
   // PBKDF2 with HMAC-SHA1; iterations >= 1 and 1 <= length <= 1 MiB.
   static IoResult<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt,
                                         int iterations, std::size_t length);

@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -66,7 +67,36 @@ bool IsWebUrl(std::string_view url) {
   return ok;
 }
 
+std::size_t BodyLimit(const HttpRequest& request) {
+  const std::size_t asked = request.MaxResponseBytes;
+  return asked == 0 || asked > HttpClient::MaxResponseBytes ? HttpClient::MaxResponseBytes : asked;
+}
+
 }  // namespace
+
+bool HttpClient::IsSecureOrLoopbackUrl(std::string_view url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return false;
+  bool ok = false;
+  std::string text(url);
+  if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+      const std::string_view s(scheme);
+      std::string h(host);
+      for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const bool loopback = h == "localhost" || h == "[::1]" ||
+                            (h.rfind("127.", 0) == 0 && h.find_first_not_of("0123456789.") == std::string::npos);
+      ok = s == "https" || (s == "http" && loopback);
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(parsed);
+  return ok;
+}
 
 struct HttpClient::Transfer {
   RequestId id = 0;
@@ -88,7 +118,7 @@ struct HttpClient::Transfer {
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (self->response.Body.size() + bytes > MaxResponseBytes) {
+    if (self->response.Body.size() + bytes > BodyLimit(self->request)) {
       self->tooLarge = true;
       return 0;  // aborts the transfer
     }
@@ -299,7 +329,7 @@ void HttpClient::Poll() {
       _impl->active.erase(it);
       if (code != CURLE_OK) {
         if (transfer->tooLarge) {
-          transfer->failure = "response larger than " + std::to_string(MaxResponseBytes) + " bytes";
+          transfer->failure = "response larger than " + std::to_string(BodyLimit(transfer->request)) + " bytes";
         } else if (transfer->errorBuffer[0] != '\0') {
           transfer->failure = transfer->errorBuffer;
         } else {

@@ -32,6 +32,10 @@ class HttpClient : public FrameSystem, public HttpTransport {
   // A body beyond this is refused (the request ends without a response).
   static constexpr std::size_t MaxResponseBytes = 16u * 1024u * 1024u;
 
+  // True for https addresses, and for http ones only when the host is this machine (localhost,
+  // 127.x.x.x, ::1): anything else would send signed requests in clear text.
+  static bool IsSecureOrLoopbackUrl(std::string_view url);
+
   // Reads "CaFile" from the runtime's settings each time a request is sent.
   explicit HttpClient(Runtime& runtime);
   // Without a runtime: no settings; use SetExtraCaFile.

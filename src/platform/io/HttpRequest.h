@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/io/HttpHeaders.h"
@@ -16,6 +17,9 @@ struct HttpRequest {
   std::string Body;
   int ConnectTimeoutSeconds = 0;
   int TimeoutSeconds = 0;
+  // A response body beyond this many bytes ends the request without a response; 0: the client's
+  // own limit (HttpClient::MaxResponseBytes), which is also the most a request may ask for.
+  std::size_t MaxResponseBytes = 0;
 };
 
 }  // namespace orvane::platform

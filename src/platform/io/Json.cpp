@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 namespace orvane::platform {
@@ -170,6 +171,40 @@ void AppendValue(std::string& out, const Json::Value& value, bool pretty, int de
   out += "null";
 }
 
+// The byte offset where nesting first goes deeper than `limit`, if it does. Brackets inside
+// strings do not count; malformed text is left for the parser to refuse.
+std::optional<std::size_t> FirstTooDeep(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > limit) return i;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string Json::Dump(const Value& value, bool pretty) {
@@ -178,8 +213,18 @@ std::string Json::Dump(const Value& value, bool pretty) {
   return out;
 }
 
-JsonResult<Json::Value> Json::Parse(std::string_view text) {
+JsonResult<Json::Value> Json::Parse(std::string_view text) { return Parse(text, kMaxTextBytes); }
+
+JsonResult<Json::Value> Json::Parse(std::string_view text, std::size_t maxBytes) {
   if (text.empty()) return JsonResult<Value>::Failure("empty JSON text");
+  if (text.size() > maxBytes) {
+    return JsonResult<Value>::Failure("JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                                      std::to_string(maxBytes));
+  }
+  if (std::optional<std::size_t> at = FirstTooDeep(text, kMaxDepth)) {
+    return JsonResult<Value>::Failure("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " +
+                                      std::to_string(*at));
+  }
   // nlohmann stops at a NUL byte as if the text ended there, which would accept "{}\0junk". A raw
   // NUL is never valid JSON.
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {

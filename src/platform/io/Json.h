@@ -103,6 +103,32 @@ class Json {
     return result;
   }
 
+  // Like FromJson, but a member that does not decode (wrong type, out of range) keeps the value
+  // the record is constructed with instead of failing the whole record; the error of each such
+  // member ("member 'Gold': expected a number") is added to `skipped`. Text that does not parse
+  // or is not an object still fails.
+  template <class T>
+  static JsonResult<T> FromJsonKeepingGoodMembers(std::string_view text, std::vector<std::string>& skipped) {
+    static_assert(JsonRecord<T>, "declare the record's fields with ORVANE_RECORD");
+    JsonResult<Value> parsed = Parse(text);
+    if (!parsed.ok()) return JsonResult<T>::Failure(std::move(parsed.error));
+    if (!parsed.value.is_object()) return JsonResult<T>::Failure("not a JSON object");
+    JsonResult<T> result;
+    ForEachField(result.value, [&](std::string_view name, auto& field) {
+      auto it = parsed.value.find(name);
+      if (it == parsed.value.end()) return;
+      auto decoded = field;
+      std::string path(name);
+      std::string message;
+      if (Decode(*it, decoded, path, message)) {
+        field = std::move(decoded);
+      } else {
+        skipped.push_back("member '" + path + "': " + message);
+      }
+    });
+    return result;
+  }
+
   // Fills an existing record: members found overwrite fields, missing ones stay as they are. On
   // an error the record is left unchanged.
   template <class T>
@@ -120,8 +146,14 @@ class Json {
   // Compact text, or indented by four spaces. Doubles are written as the shortest decimal that
   // reads back to the same double (3.0 -> 3, 0.8f -> 0.800000011920929); non-finite ones as null.
   static std::string Dump(const Value& value, bool pretty = false);
-  // Parses any JSON text; the error gives the byte offset, never the text itself.
+  // Parses any JSON text; the error gives the byte offset, never the text itself. Every text the
+  // game reads comes from outside (disk, network), so it is refused beyond kMaxTextBytes or nested
+  // deeper than kMaxDepth: a deep value would overflow the stack when copied or decoded.
   static JsonResult<Value> Parse(std::string_view text);
+  static JsonResult<Value> Parse(std::string_view text, std::size_t maxBytes);
+
+  static constexpr std::size_t kMaxDepth = 256;
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 
  private:
   template <class V>

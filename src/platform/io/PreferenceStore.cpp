@@ -1,5 +1,7 @@
 #include "platform/io/PreferenceStore.h"
 
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -8,14 +10,66 @@
 
 namespace orvane::platform {
 
-PreferenceStore PreferenceStore::Open(const std::filesystem::path& file) {
+namespace {
+
+// The backend when the file opens and its entries read back, else null with the reason.
+std::shared_ptr<IPreferenceBackend> OpenReadable(const std::filesystem::path& file, std::string& why) {
   auto opened = SqlitePreferenceBackend::Open(file);
   if (!opened.ok()) {
-    Log::Global().Error("PreferenceStore: cannot open " + file.string() + " (" + opened.error +
-                        "); preferences are kept in memory only");
-    return InMemory();
+    why = opened.error;
+    return nullptr;
   }
-  return PreferenceStore(std::move(opened.value));
+  auto loaded = opened.value->LoadAll();
+  if (!loaded.ok()) {
+    why = loaded.error;
+    return nullptr;
+  }
+  return std::move(opened.value);
+}
+
+// "prefs.sqlite.unreadable", or with ".2", ".3"... so an earlier one is never replaced.
+std::filesystem::path AsidePath(const std::filesystem::path& file) {
+  const std::string base = file.string() + ".unreadable";
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside.string() + "-wal", ec); ++n) {
+    aside = base + "." + std::to_string(n);
+  }
+  return aside;
+}
+
+}  // namespace
+
+PreferenceStore PreferenceStore::Open(const std::filesystem::path& file) {
+  std::string why;
+  if (auto backend = OpenReadable(file, why)) return PreferenceStore(std::move(backend));
+
+  // Playing on from memory would silently drop the session's progress at quit. The unreadable
+  // file is kept beside a fresh one, so nothing in it is lost.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::path aside = AsidePath(file);
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) {
+      for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        const std::filesystem::path sibling = file.string() + suffix;
+        if (std::filesystem::exists(sibling, ignored)) std::filesystem::rename(sibling, aside.string() + suffix, ignored);
+      }
+      std::string again;
+      if (auto fresh = OpenReadable(file, again)) {
+        Log::Global().Error("PreferenceStore: cannot read " + file.string() + " (" + why + "); kept it as " +
+                            aside.filename().string() + " and started a fresh store");
+        return PreferenceStore(std::move(fresh));
+      }
+      why += "; a fresh store failed too: " + again;
+    } else {
+      why += "; cannot move it aside: " + ec.message();
+    }
+  }
+  Log::Global().Error("PreferenceStore: cannot open " + file.string() + " (" + why +
+                      "); preferences are kept in memory only");
+  return InMemory();
 }
 
 PreferenceStore PreferenceStore::OpenInDataDir(const std::filesystem::path& dataDir) { return Open(dataDir / FileName); }

@@ -20,8 +20,9 @@ class PreferenceStore {
  public:
   static constexpr const char* FileName = "prefs.sqlite";
 
-  // A SQLite file; if it cannot be opened or read the store logs why and keeps its entries in
-  // memory only (the file is left as it is).
+  // A SQLite file. One that cannot be opened or read is moved aside ("prefs.sqlite.unreadable",
+  // kept, never deleted) and a fresh file started, with an error logged; only when that fails
+  // too are the entries kept in memory.
   static PreferenceStore Open(const std::filesystem::path& file);
   // `dataDir` / "prefs.sqlite".
   static PreferenceStore OpenInDataDir(const std::filesystem::path& dataDir);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/device/CapturedLog.h"
 #include "platform/device/DeviceTestDir.h"
 
@@ -49,8 +51,10 @@ TEST_F(FileRemoteSettingsTest, BadFileIsReportedOnceAndLeavesEarlierValues) {
   settings.Start();
   ASSERT_EQ(updates, 1);
 
-  for (const std::string bad : {"{\"Timeout\": ", "[30]", "\"text\"", ""}) {
-    SCOPED_TRACE(bad);
+  const std::string deep = "{\"Timeout\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& bad : {std::string("{\"Timeout\": "), std::string("[30]"), std::string("\"text\""),
+                                 std::string(), deep}) {
+    SCOPED_TRACE(bad.substr(0, 20));
     dir.Write("remote-settings.json", bad);
     settings.Refresh();
     EXPECT_EQ(updates, 1);

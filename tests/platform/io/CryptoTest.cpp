@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/io/Sha256Hasher.h"
 
@@ -178,6 +179,19 @@ TEST(Crypto, Utf16LittleEndianConvertsBothWaysAndRefusesBrokenText) {
 
   const std::string_view badUtf8[] = {"\xff", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "a\x80"};
   for (std::string_view text : badUtf8) EXPECT_FALSE(Crypto::Utf8ToUtf16Le(text).ok());
+}
+
+TEST(Crypto, RandomBelowStaysInRangeAndCoversIt) {
+  EXPECT_FALSE(Crypto::RandomBelow(0).ok());
+  EXPECT_EQ(Crypto::RandomBelow(1).value, 0u);
+  std::vector<int> seen(6, 0);
+  for (int i = 0; i < 600; ++i) {
+    auto r = Crypto::RandomBelow(6);
+    ASSERT_TRUE(r.ok());
+    ASSERT_LT(r.value, 6u);
+    ++seen[r.value];
+  }
+  for (int count : seen) EXPECT_GT(count, 40) << "each value turns up";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "backend/TestCertificates.h"
 #include "backend/TestHttpsServer.h"
@@ -142,6 +143,46 @@ TEST_F(HttpClientTest, WebRequestIsDoneWithTextOrError) {
   EXPECT_EQ(broken.value->Text(), "later");
 
   EXPECT_FALSE(client.PostWebRequest("mailto:someone@example.org", "{}", headers).ok());
+}
+
+TEST_F(HttpClientTest, ARequestsOwnBodyLimitEndsItWithoutAResponse) {
+  _server.On("/big", [](const TestHttpsServer::Received&) {
+    TestHttpsServer::Reply reply;
+    reply.Status = 200;
+    reply.Body = std::string(5000, 'x');
+    return reply;
+  });
+  HttpClient client(_log);
+  client.SetExtraCaFile(_caFile);
+  for (std::size_t limit : {std::size_t{1000}, std::size_t{0}}) {
+    SCOPED_TRACE(limit);
+    HttpRequest request;
+    request.Url = _server.RootUrl() + "big";
+    request.TimeoutSeconds = 5;
+    request.MaxResponseBytes = limit;
+    std::optional<HttpResult> result;
+    client.Send(request, [&](const HttpRequest&, const HttpResult& r) { result = r; });
+    ASSERT_TRUE(PollUntilDone(client, result));
+    if (limit == 0) {
+      ASSERT_TRUE(result->HasResponse()) << "the client's own limit is far higher";
+      EXPECT_EQ(result->Response->Body.size(), 5000u);
+    } else {
+      EXPECT_FALSE(result->HasResponse());
+      EXPECT_NE(result->Error.find("larger than 1000 bytes"), std::string::npos) << result->Error;
+    }
+  }
+}
+
+TEST(HttpClientUrls, OnlyHttpsOrLoopbackHttpIsSecureEnough) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://api.example.test/pelta/", true},  {"HTTPS://api.example.test/", true},
+      {"http://127.0.0.1:8080/pelta/", true},     {"http://localhost/pelta/", true},
+      {"http://[::1]:9000/", true},               {"http://api.example.test/pelta/", false},
+      {"http://127.0.0.1.example.test/", false},  {"http://127.0.0.1@example.test/", false},
+      {"ftp://api.example.test/", false},         {"not a url", false},
+      {"", false},
+  };
+  for (const auto& [url, secure] : cases) EXPECT_EQ(HttpClient::IsSecureOrLoopbackUrl(url), secure) << url;
 }
 
 TEST(HttpHeadersTest, NamesIgnoreCaseAndSetReplacesEveryDuplicate) {

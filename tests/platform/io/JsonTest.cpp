@@ -265,6 +265,30 @@ TEST(JsonCodec, RefusesTextThatIsNotOneJsonObject) {
   EXPECT_EQ(Json::FromJson<Wheel>("[1]").error, "not a JSON object");
 }
 
+// A member holding ~100k nested arrays used to overflow the stack when the parsed value was copied.
+TEST(JsonCodec, RefusesNestingDeeperThanTheLimitInsteadOfCrashing) {
+  const std::size_t deep = 100000;
+  std::string text = "{\"Tag\":" + std::string(deep, '[') + std::string(deep, ']') + "}";
+  auto r = Json::FromJson<Wheel>(text);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("nested deeper than 256"), std::string::npos) << r.error;
+
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(Json::Parse(nested(Json::kMaxDepth)).ok());
+  EXPECT_FALSE(Json::Parse(nested(Json::kMaxDepth + 1)).ok());
+  // Brackets inside strings are text, not nesting.
+  EXPECT_TRUE(Json::Parse("[\"" + std::string(1000, '[') + "\\\"\"]").ok());
+}
+
+TEST(JsonCodec, RefusesTextOverTheSizeLimit) {
+  std::string text = "{\"Tag\":\"" + std::string(Json::kMaxTextBytes, 'x') + "\"}";
+  auto r = Json::FromJson<Wheel>(text);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("over the limit"), std::string::npos) << r.error;
+  EXPECT_TRUE(Json::Parse("{\"a\":\"" + std::string(100, 'x') + "\"}", 100 + 8).ok());
+  EXPECT_FALSE(Json::Parse("{\"a\":\"" + std::string(100, 'x') + "\"}", 100).ok());
+}
+
 TEST(JsonCodec, ErrorsDoNotQuoteTheInput) {
   auto r = Json::FromJson<Wheel>(R"({"Tag":"secret-token-value" "Size":1})");
   ASSERT_FALSE(r.ok());

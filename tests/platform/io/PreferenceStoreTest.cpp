@@ -169,24 +169,42 @@ TEST(PreferenceStoreFile, CreatesPrefsSqliteInTheDataDir) {
   EXPECT_TRUE(std::filesystem::exists(dataDir / "prefs.sqlite"));
 }
 
-TEST(PreferenceStoreFile, UnusableFilesFallBackToMemoryAndAreLeftUntouched) {
+// An unreadable file used to leave the game on a memory store that dropped the session at quit.
+TEST(PreferenceStoreFile, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
   IoTempDir dir;
-  const auto garbagePath = dir.Path() / "prefs.sqlite";
+  const auto path = dir.Path() / "prefs.sqlite";
   const std::string garbage(4096, 'g');
-  std::ofstream(garbagePath, std::ios::binary) << garbage;
+  for (const char* aside : {"prefs.sqlite.unreadable", "prefs.sqlite.unreadable.2"}) {
+    SCOPED_TRACE(aside);
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << garbage;
+    {
+      LogCapture log;
+      PreferenceStore store = PreferenceStore::Open(path);
+      EXPECT_TRUE(store.IsPersistent());
+      ASSERT_EQ(log.errors.size(), 1u);
+      EXPECT_NE(log.errors[0].find(aside), std::string::npos) << log.errors[0];
+      store.SetInt("k", 1);
+      EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(ReadAll(dir.Path() / aside), garbage) << "kept, never deleted";
+    EXPECT_EQ(PreferenceStore::Open(path).GetInt("k"), 1) << "the session's progress reached the fresh file";
+  }
+  EXPECT_EQ(ReadAll(dir.Path() / "prefs.sqlite.unreadable"), garbage) << "an earlier one is not replaced";
+}
+
+TEST(PreferenceStoreFile, AFileThatCannotBeCreatedFallsBackToMemory) {
+  IoTempDir dir;
   const auto blocker = dir.Path() / "file";
   std::ofstream(blocker) << "x";
-
-  for (const auto& path : {garbagePath, blocker / "prefs.sqlite"}) {
-    LogCapture log;
-    PreferenceStore store = PreferenceStore::Open(path);
-    EXPECT_FALSE(store.IsPersistent()) << path;
-    EXPECT_EQ(log.errors.size(), 1u) << path;
-    store.SetInt("k", 1);
-    EXPECT_EQ(store.GetInt("k"), 1);
-    EXPECT_TRUE(store.Save());
-  }
-  EXPECT_EQ(ReadAll(garbagePath), garbage);
+  LogCapture log;
+  PreferenceStore store = PreferenceStore::Open(blocker / "prefs.sqlite");
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(log.errors.size(), 1u);
+  store.SetInt("k", 1);
+  EXPECT_EQ(store.GetInt("k"), 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(ReadAll(blocker), "x");
 }
 
 // A backend whose storage can be made to fail.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace orvane::test {
@@ -8,7 +9,7 @@ namespace orvane::test {
 // Small tracks a held finger finishes, with known pickups: level 1 is flat with three coins on
 // the road, level 2 has an accelerator, a key on a gentle hill and two coins, level 3 a crate,
 // two coins over a hill and a rotating and a moving platform above the road. Every other number
-// is missing, so the game plays its flat fallback track there.
+// up to the last level is a flat road with a finish line (FlatLevel).
 inline constexpr std::array<std::string_view, 3> FlowLevels = {
     R"json({
   "Level": {"Id": 1, "Version": 1, "FinishLine": "Finish"},
@@ -48,5 +49,14 @@ inline constexpr std::array<std::string_view, 3> FlowLevels = {
   ]
 })json",
 };
+
+inline std::string FlatLevel(int id) {
+  return R"json({"Level": {"Id": )json" + std::to_string(id) + R"json(, "Version": 1, "FinishLine": "Finish"},
+  "Pieces": [
+    {"Kind": "Ground", "Name": "Road", "Position": [90, -1], "Shape": {"Type": "Box", "Size": [240, 2]}, "Material": "Road"},
+    {"Kind": "Finish", "Name": "Finish", "Position": [60, 2.5], "Shape": {"Type": "Box", "Size": [1, 5]}}
+  ]
+})json";
+}
 
 }  // namespace orvane::test

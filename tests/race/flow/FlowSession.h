@@ -44,6 +44,9 @@ class FlowSession {
     for (std::size_t i = 0; i < FlowLevels.size(); ++i) {
       std::ofstream(_levelsDir / ("Level" + std::to_string(i + 1) + ".json")) << FlowLevels[i];
     }
+    for (int id = static_cast<int>(FlowLevels.size()) + 1; id <= LevelController::MAX_LEVEL; ++id) {
+      std::ofstream(_levelsDir / ("Level" + std::to_string(id) + ".json")) << FlatLevel(id);
+    }
   }
   ~FlowSession() {
     std::error_code ec;

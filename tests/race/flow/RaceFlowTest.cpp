@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiQuery.h"
 #include "race/CameraController.h"
 #include "race/ColorController.h"
 #include "race/Gold.h"
+#include "platform/device/AnalyticsDependencyStatus.h"
+#include "profile/UserController.h"
+#include "race/GameplayUI.h"
 #include "race/InputController.h"
 #include "race/Key.h"
 #include "race/Level.h"
 #include "race/flow/FlowSession.h"
+#include "support/fakes/FakeAnalyticsSink.h"
 
 namespace orvane {
 namespace {
@@ -147,6 +154,20 @@ TEST(RaceFlow, ATouchThatBeganBeforeTheRaceDoesNotDriveTheNextOneDoes) {
   EXPECT_FALSE(s.PlayerCar().IsPressing());
 }
 
+// A held mouse leaving the window (or a focus loss) used to leave the car driving itself.
+TEST(RaceFlow, ACancelledTouchStopsDriving) {
+  FlowSession s;
+  ASSERT_TRUE(s.BootAt(1));
+  ASSERT_TRUE(s.TapToPlay());
+  s.h.Touch(true);
+  s.h.Frames(2);
+  ASSERT_TRUE(s.PlayerCar().IsPressing());
+  s.h.runtime().Get<platform::Input>().CancelPointers();
+  s.h.Frames(2);
+  EXPECT_FALSE(s.PlayerCar().IsPressing());
+  EXPECT_FALSE(s.PlayerCar().IsAccelerating());
+}
+
 TEST(RaceFlow, ARepeatedTapToPlayIsIgnoredAndTheRaceEndsOnce) {
   FlowSession s;
   ASSERT_TRUE(s.BootAt(1));
@@ -256,18 +277,48 @@ TEST(RaceFlow, DevelopmentModeRacesAtOnceAndOnlyPutsTheCarBack) {
   EXPECT_EQ(s.Users().GetLevel(), 5) << "no end page raised anything";
 }
 
-TEST(RaceFlow, AMissingLevelFilePlaysAFlatTrackInstead) {
-  FlowSession s;
-  ASSERT_TRUE(s.BootAt(50));
-  EXPECT_EQ(s.Levels().LoadedLevelNumber(), 50);
-  EXPECT_TRUE(s.Logged("Levels/Level50"));
-  Level* level = s.Flow().CurrentLevel();
-  ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->Id, 50);
-  ASSERT_NE(level->FinishLine, nullptr);
-  EXPECT_GT(level->FinishLine->position().x, 10.0f);
-  ASSERT_TRUE(s.PlayAndWin()) << "the flat track can be finished";
-  EXPECT_EQ(s.Users().GetLevel(), 51);
+// A broken level used to play a flat stand-in track that paid gold and reported a win.
+TEST(RaceFlow, ALevelThatCannotLoadIsShownLoggedAndSkippedNeverPaidOrWon) {
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+  };
+  const std::string truncated = test::FlatLevel(50).substr(0, 60);
+  const Case cases[] = {{"truncated", truncated}, {"missing", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowSession s;
+    std::filesystem::remove(s.LevelsDir() / "Level50.json");
+    if (!c.text.empty()) std::ofstream(s.LevelsDir() / "Level50.json") << c.text;
+    int goldBefore = 0;
+    ASSERT_TRUE(s.BootAt(50, {.prepare = [&](UserController& users) {
+                                goldBefore = users.GetGold();
+                                s.h.Analytics().CompleteDependencyCheck(platform::AnalyticsDependencyStatus::Available);
+                              }}));
+    EXPECT_TRUE(s.Logged("Levels/Level50 could not be loaded"));
+    EXPECT_EQ(s.Levels().LoadedLevelNumber(), 51) << "the next level is played";
+    ASSERT_NE(s.Flow().CurrentLevel(), nullptr);
+    EXPECT_EQ(s.Flow().CurrentLevel()->Id, 51);
+    EXPECT_EQ(s.Users().GetLevel(), 51);
+    EXPECT_EQ(s.Users().GetGold(), goldBefore) << "nothing is paid";
+
+    const platform::GameObject* notice = s.h.Find("GameplayCanvas/NoticeText");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    bool crashReported = false;
+    for (const std::string& line : s.h.Analytics().CrashLines()) {
+      crashReported = crashReported || line.find("LevelLoadFailed: Levels/Level50") != std::string::npos;
+    }
+    EXPECT_TRUE(crashReported);
+    s.h.Seconds(1.0);
+    for (const auto& event : s.h.Analytics().Events()) {
+      for (const auto& parameter : event.Parameters) {
+        EXPECT_NE(parameter.Name, "level_success") << "no race ended, so none is reported";
+      }
+    }
+    s.h.Seconds(GameplayUI::NoticeSeconds + 0.5);
+    EXPECT_FALSE(notice->activeSelf()) << "the notice is short";
+  }
 }
 
 TEST(RaceFlow, TheGamesOwnLevelResourcesLoad) {
@@ -276,7 +327,7 @@ TEST(RaceFlow, TheGamesOwnLevelResourcesLoad) {
   EXPECT_EQ(s.Levels().LoadedLevelNumber(), 7);
   ASSERT_NE(s.Flow().CurrentLevel(), nullptr);
   EXPECT_EQ(s.Flow().CurrentLevel()->Id, 7);
-  EXPECT_FALSE(s.Logged("playing a flat track")) << "Levels/Level7 is shipped";
+  EXPECT_FALSE(s.Logged("could not be loaded")) << "Levels/Level7 is shipped";
   ASSERT_NE(s.Flow().CurrentLevel()->FinishLine, nullptr);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/device/desktop/AtomicFileWriter.h"
 #include "platform/device/desktop/JsonLinesLog.h"
+#include "platform/io/Json.h"
 
 namespace orvane::platform::desktop {
 
@@ -99,7 +100,9 @@ void FileNotifications::Load() {
   }
   std::stringstream content;
   content << in.rdbuf();
-  Json document = Json::parse(content.str(), nullptr, false);
+  // Through the codec's parse: its depth and size limits keep a hostile file from crashing us.
+  platform::JsonResult<Json> parsed = platform::Json::Parse(content.str());
+  Json document = parsed.ok() ? std::move(parsed.value) : Json(Json::value_t::discarded);
   auto list = document.is_object() ? document.find("notifications") : document.end();
   if (document.is_discarded() || !document.is_object() || list == document.end() || !list->is_array()) {
     // Keep the unreadable file aside instead of overwriting it on the next save.

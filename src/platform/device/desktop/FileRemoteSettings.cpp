@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "platform/io/Json.h"
 
 namespace orvane::platform::desktop {
 
@@ -42,11 +42,12 @@ void FileRemoteSettings::Read() {
   }
   std::stringstream content;
   content << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(content.str(), nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    ReportBadFile("not a JSON object");
+  platform::JsonResult<platform::Json::Value> parsed = platform::Json::Parse(content.str());
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    ReportBadFile(parsed.ok() ? "not a JSON object" : parsed.error);
     return;
   }
+  const platform::Json::Value& document = parsed.value;
 
   std::map<std::string, int, std::less<>> values;
   std::string skipped;
