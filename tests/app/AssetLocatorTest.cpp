@@ -52,9 +52,12 @@ TEST_F(AssetLocatorTest, EachFolderIsLookedAtOnce) {
   in.currentDir = root.parent_path();
   in.buildDefault = root.parent_path() / "assets";
   const auto candidates = AssetLocator::Candidates(in);
-  ASSERT_EQ(candidates.size(), 2u);
+  ASSERT_EQ(candidates.size(), 3u);
   EXPECT_EQ(candidates[0], (root / ".." / "assets").lexically_normal());
   EXPECT_EQ(candidates[1], (root / ".." / ".." / "assets").lexically_normal());
+  EXPECT_EQ(candidates[2], (root / ".." / "share" / AssetLocator::InstalledFolderName).lexically_normal());
+}
+
 // A build folder outside the source tree used to stop at once: nothing was found.
 TEST_F(AssetLocatorTest, TheBuildsOwnSourceTreeIsTheLastFallback) {
   const AssetLocator::Inputs in = AssetLocator::Inputs::FromProcess("orvane");
