@@ -30,9 +30,13 @@ std::string HashStringHelper::HashPrefix() {
 }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
-  platform::Sha256Hasher& hasher = Hasher();
+  return GetSha256Hash(Hasher(), HashPrefix(), input, salt);
+}
+
+std::string HashStringHelper::GetSha256Hash(platform::Sha256Hasher& hasher, std::string_view prefix,
+                                            std::string_view input, std::string_view salt) {
   hasher.Reset();
-  hasher.Update(HashPrefix());
+  hasher.Update(prefix);
   hasher.Update(salt);
   hasher.Update(input);
   return hasher.FinishHex();
@@ -46,8 +50,11 @@ std::string HashStringHelper::GetSalt() {
 
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt, std::string_view hash) {
   if (hash.empty()) return false;
-  std::string expected = GetSha256Hash(input, salt);
-  if (expected.empty() || expected.size() != hash.size()) return false;
+  return HashMatches(GetSha256Hash(input, salt), hash);
+}
+
+bool HashStringHelper::HashMatches(std::string_view expected, std::string_view hash) {
+  if (hash.empty() || expected.empty() || expected.size() != hash.size()) return false;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (expected[i] != lower(hash[i])) return false;

@@ -1,0 +1,147 @@
+#include "server/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <type_traits>
+
+namespace orvane::server {
+
+using platform::IoResult;
+using platform::IoStatus;
+
+class SqliteDatabase::Session final : public SqlSession {
+ public:
+  explicit Session(SqliteDatabase& db) : _db(db) {}
+
+  IoResult<SqlRows> Query(std::string_view sql, std::initializer_list<SqlValue> params) override {
+    if (!_error.empty()) return IoResult<SqlRows>::Failure(_error);
+    IoResult<SqlRows> result = Run(sql, params);
+    if (!result.ok()) _error = result.error;
+    return result;
+  }
+
+  const std::string& Error() const { return _error; }
+
+ private:
+  IoResult<SqlRows> Run(std::string_view sql, std::initializer_list<SqlValue> params) {
+    IoResult<sqlite3_stmt*> prepared = _db.Prepare(sql);
+    if (!prepared.ok()) return IoResult<SqlRows>::Failure(prepared.error);
+    sqlite3_stmt* statement = prepared.value;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    int index = 0;
+    for (const SqlValue& value : params) {
+      ++index;
+      // Placeholders are named $1, $2, ...; SQLite numbers them by first appearance, so look
+      // each one up by its name.
+      const std::string name = "$" + std::to_string(index);
+      int slot = sqlite3_bind_parameter_index(statement, name.c_str());
+      if (slot == 0) continue;
+      int rc = std::visit(
+          [&](const auto& v) -> int {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::nullptr_t>) {
+              return sqlite3_bind_null(statement, slot);
+            } else if constexpr (std::is_same_v<V, std::int64_t>) {
+              return sqlite3_bind_int64(statement, slot, v);
+            } else {
+              return sqlite3_bind_text(statement, slot, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            }
+          },
+          value);
+      if (rc != SQLITE_OK) return IoResult<SqlRows>::Failure(std::string("sqlite bind: ") + sqlite3_errmsg(_db._db));
+    }
+    SqlRows rows;
+    for (;;) {
+      int rc = sqlite3_step(statement);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        std::string error = std::string("sqlite: ") + sqlite3_errmsg(_db._db);
+        sqlite3_reset(statement);
+        return IoResult<SqlRows>::Failure(error);
+      }
+      const int columns = sqlite3_column_count(statement);
+      SqlRow row;
+      row.reserve(static_cast<std::size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
+          row.emplace_back(std::nullopt);
+        } else {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+          row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    sqlite3_reset(statement);
+    return IoResult<SqlRows>::Success(std::move(rows));
+  }
+
+  SqliteDatabase& _db;
+  std::string _error;
+};
+
+IoResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesystem::path& file) {
+  using Result = IoResult<std::unique_ptr<SqliteDatabase>>;
+  std::unique_ptr<SqliteDatabase> db(new SqliteDatabase());
+  int rc = sqlite3_open_v2(file.c_str(), &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string error = "cannot open the SQLite store " + file.string() + ": " +
+                        (db->_db != nullptr ? sqlite3_errmsg(db->_db) : sqlite3_errstr(rc));
+    return Result::Failure(error);
+  }
+  // Another process (the operator's --set-gold) may hold the write lock for a moment.
+  sqlite3_busy_timeout(db->_db, 5000);
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+    if (IoStatus status = db->Exec(pragma); !status.ok()) {
+      return Result::Failure("SQLite store " + file.string() + ": " + status.error);
+    }
+  }
+  return Result::Success(std::move(db));
+}
+
+SqliteDatabase::~SqliteDatabase() {
+  for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+  if (_db != nullptr) sqlite3_close(_db);
+}
+
+IoStatus SqliteDatabase::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string error = message != nullptr ? message : "unknown error";
+    sqlite3_free(message);
+    return IoStatus::Failure(error);
+  }
+  return IoStatus::Success();
+}
+
+IoResult<sqlite3_stmt*> SqliteDatabase::Prepare(std::string_view sql) {
+  if (auto it = _statements.find(sql); it != _statements.end()) return IoResult<sqlite3_stmt*>::Success(it->second);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    return IoResult<sqlite3_stmt*>::Failure(std::string("sqlite prepare: ") + sqlite3_errmsg(_db));
+  }
+  _statements.emplace(std::string(sql), statement);
+  return IoResult<sqlite3_stmt*>::Success(statement);
+}
+
+IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
+  std::lock_guard lock(_mutex);
+  // IMMEDIATE takes the write lock up front, so every transaction here is already exclusive.
+  if (IoStatus begun = Exec("BEGIN IMMEDIATE"); !begun.ok()) return IoStatus::Failure("sqlite begin: " + begun.error);
+  Session session(*this);
+  Outcome outcome = work(session);
+  if (!session.Error().empty() || outcome == Outcome::Rollback) {
+    Exec("ROLLBACK");
+    return session.Error().empty() ? IoStatus::Success() : IoStatus::Failure(session.Error());
+  }
+  if (IoStatus committed = Exec("COMMIT"); !committed.ok()) {
+    Exec("ROLLBACK");
+    return IoStatus::Failure("sqlite commit: " + committed.error);
+  }
+  return IoStatus::Success();
+}
+
+}  // namespace orvane::server
