@@ -48,6 +48,8 @@ platform::IoStatus BackendHttpServer::Bind(const Config& config) {
   _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   _server->set_payload_max_length(_service.limits().maxBodyBytes);
   _server->set_keep_alive_max_count(1000);
+  // Answers are small: without this, delayed ACKs hold each one back by tens of milliseconds.
+  _server->set_tcp_nodelay(true);
   _server->set_read_timeout(10, 0);
   _server->set_write_timeout(10, 0);
 

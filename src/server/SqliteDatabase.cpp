@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -94,7 +96,7 @@ IoResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesy
   }
   // Another process (the operator's --set-gold) may hold the write lock for a moment.
   sqlite3_busy_timeout(db->_db, 5000);
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
     if (IoStatus status = db->Exec(pragma); !status.ok()) {
       return Result::Failure("SQLite store " + file.string() + ": " + status.error);
     }
@@ -127,21 +129,65 @@ IoResult<sqlite3_stmt*> SqliteDatabase::Prepare(std::string_view sql) {
   return IoResult<sqlite3_stmt*>::Success(statement);
 }
 
+struct SqliteDatabase::Pending {
+  const Work* work = nullptr;
+  IoStatus result;
+  bool done = false;
+};
+
 IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
-  std::lock_guard lock(_mutex);
-  // IMMEDIATE takes the write lock up front, so every transaction here is already exclusive.
-  if (IoStatus begun = Exec("BEGIN IMMEDIATE"); !begun.ok()) return IoStatus::Failure("sqlite begin: " + begun.error);
-  Session session(*this);
-  Outcome outcome = work(session);
-  if (!session.Error().empty() || outcome == Outcome::Rollback) {
-    Exec("ROLLBACK");
-    return session.Error().empty() ? IoStatus::Success() : IoStatus::Failure(session.Error());
+  // A batch holds the write lock from its BEGIN IMMEDIATE, so every transaction is exclusive.
+  constexpr std::size_t MaxBatch = 256;
+  Pending mine;
+  mine.work = &work;
+  std::unique_lock lock(_mutex);
+  _queue.push_back(&mine);
+  while (!mine.done) {
+    if (_leading) {
+      _batchDone.wait(lock);
+      continue;
+    }
+    _leading = true;
+    std::vector<Pending*> batch;
+    const std::size_t take = std::min(_queue.size(), MaxBatch);
+    batch.assign(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
+    lock.unlock();
+    RunBatch(batch);
+    lock.lock();
+    for (Pending* pending : batch) pending->done = true;
+    _leading = false;
+    _batchDone.notify_all();
+  }
+  return mine.result;
+}
+
+void SqliteDatabase::RunBatch(const std::vector<Pending*>& batch) {
+  if (IoStatus begun = Exec("BEGIN IMMEDIATE"); !begun.ok()) {
+    for (Pending* pending : batch) pending->result = IoStatus::Failure("sqlite begin: " + begun.error);
+    return;
+  }
+  for (Pending* pending : batch) {
+    if (IoStatus saved = Exec("SAVEPOINT work"); !saved.ok()) {
+      pending->result = IoStatus::Failure("sqlite savepoint: " + saved.error);
+      continue;
+    }
+    Session session(*this);
+    Outcome outcome = (*pending->work)(session);
+    if (!session.Error().empty() || outcome == Outcome::Rollback) {
+      Exec("ROLLBACK TO work");
+      pending->result = session.Error().empty() ? IoStatus::Success() : IoStatus::Failure(session.Error());
+    } else {
+      pending->result = IoStatus::Success();
+    }
+    Exec("RELEASE work");
   }
   if (IoStatus committed = Exec("COMMIT"); !committed.ok()) {
     Exec("ROLLBACK");
-    return IoStatus::Failure("sqlite commit: " + committed.error);
+    for (Pending* pending : batch) {
+      if (pending->result.ok()) pending->result = IoStatus::Failure("sqlite commit: " + committed.error);
+    }
   }
-  return IoStatus::Success();
 }
 
 }  // namespace orvane::server

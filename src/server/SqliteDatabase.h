@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/io/IoResult.h"
 #include "server/Database.h"
@@ -14,8 +16,9 @@ struct sqlite3_stmt;
 
 namespace orvane::server {
 
-// One SQLite file in WAL mode behind one connection. Transactions take turns on a mutex: the
-// file has a single writer anyway, and one connection keeps the prepared statements warm.
+// One SQLite file in WAL mode behind one connection. The file has a single writer anyway, so
+// transactions that arrive together are committed together (group commit): each runs inside
+// its own savepoint, so it still keeps or drops its writes alone, and one commit serves them all.
 class SqliteDatabase final : public Database {
  public:
   static platform::IoResult<std::unique_ptr<SqliteDatabase>> Open(const std::filesystem::path& file);
@@ -28,12 +31,18 @@ class SqliteDatabase final : public Database {
 
  private:
   class Session;
+  struct Pending;
   SqliteDatabase() = default;
+  void RunBatch(const std::vector<Pending*>& batch);
   platform::IoStatus Exec(const char* sql);
   platform::IoResult<sqlite3_stmt*> Prepare(std::string_view sql);
 
   sqlite3* _db = nullptr;
+  // Guards the queue; only the thread leading a batch touches the connection.
   std::mutex _mutex;
+  std::condition_variable _batchDone;
+  std::vector<Pending*> _queue;
+  bool _leading = false;
   std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
 };
 

@@ -142,8 +142,7 @@ TEST_P(ServerEndToEndTest, PurchaseWithoutKnownGoldOrFromAStrangerChangesNothing
     auto answers = Buy(*game, 1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].success);
-    const std::string log = World().Server().LogText();
-    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_TRUE(World().Server().WaitForLog(c.logged)) << World().Server().LogText();
   }
   EXPECT_EQ(World().CountOf("car_purchases"), 0);
   EXPECT_EQ(World().CountOf("gold_ledger"), 0);

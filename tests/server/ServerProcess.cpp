@@ -116,6 +116,15 @@ std::string ServerProcess::RootUrl() const { return "https://127.0.0.1:" + std::
 
 std::string ServerProcess::LogText() const { return ReadFile(_options.dataDir / "server.log"); }
 
+bool ServerProcess::WaitForLog(const std::string& text) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (LogText().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 int ServerProcess::Stop() {
   if (_pid <= 0) return -1;
   ::kill(_pid, SIGTERM);

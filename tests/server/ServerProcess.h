@@ -36,6 +36,8 @@ class ServerProcess {
   std::string RootUrl() const;
   std::filesystem::path CaFile() const { return _options.dataDir / "server.crt"; }
   std::string LogText() const;
+  // A request's log line is written just after its answer: wait for it (up to a few seconds).
+  bool WaitForLog(const std::string& text) const;
   // SIGTERM, then the exit status (-1 if it had to be killed or was not running).
   int Stop();
 

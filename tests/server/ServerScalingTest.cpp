@@ -86,8 +86,8 @@ TEST(ServerScalingTest, TwoProcessesOnOneDatabaseKeepOnePlayersLedger) {
   ASSERT_EQ(gold.size(), 1u);
   EXPECT_EQ(gold[0][0].value_or(""), std::to_string(startingGold - spent));
   // Both processes served.
-  EXPECT_NE(first.Server().LogText().find("POST /pelta/buy-car 200"), std::string::npos);
-  EXPECT_NE(second.Server().LogText().find("POST /pelta/buy-car 200"), std::string::npos);
+  EXPECT_TRUE(first.Server().WaitForLog("POST /pelta/buy-car 200"));
+  EXPECT_TRUE(second.Server().WaitForLog("POST /pelta/buy-car 200"));
   // The game goes first, so no idle connection holds a process's shutdown.
   game.reset();
   EXPECT_EQ(second.Server().Stop(), 0);
