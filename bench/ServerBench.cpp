@@ -182,3 +182,38 @@ BENCHMARK(BM_OrvaneServerSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 BENCHMARK(BM_OrvaneServerPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The store alone, 64 threads recording level events: what the SQLite write path allows.
+void BM_StoreLevelEventsSqlite(benchmark::State& state) {
+  TempDir dir;
+  auto store = orvane::server::OpenStore("sqlite:" + (dir.Path() / "s.sqlite").string(), 3600, 1);
+  if (!store.ok()) {
+    state.SkipWithError(store.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    std::atomic<std::int64_t> done{0};
+    std::vector<std::thread> threads;
+    const auto end = std::chrono::steady_clock::now() + RunFor;
+    const auto start = std::chrono::steady_clock::now();
+    for (int c = 0; c < Clients; ++c) {
+      threads.emplace_back([&, c] {
+        const std::string userId = std::to_string(900000000000000LL + c);
+        for (int n = 1; std::chrono::steady_clock::now() < end; ++n) {
+          orvane::server::Store::Request request{"player:" + userId, std::to_string(n), "127.0.0.1", 1000};
+          auto claim = store.value->RecordLevelEvent(request, {"end", userId, 1, 4, true});
+          if (claim.ok()) ++done;
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["events_per_s"] = static_cast<double>(done.load()) / seconds;
+  }
+}
+
+BENCHMARK(BM_StoreLevelEventsSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -133,6 +133,10 @@ struct SqliteDatabase::Pending {
   const Work* work = nullptr;
   IoStatus result;
   bool done = false;
+  // Handed the connection to run the next batch.
+  bool lead = false;
+  // Each waiter sleeps on its own, so a finished batch wakes only its own threads.
+  std::condition_variable wake;
 };
 
 IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
@@ -142,22 +146,29 @@ IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
   mine.work = &work;
   std::unique_lock lock(_mutex);
   _queue.push_back(&mine);
-  while (!mine.done) {
-    if (_leading) {
-      _batchDone.wait(lock);
-      continue;
-    }
+  if (!_leading) {
     _leading = true;
-    std::vector<Pending*> batch;
-    const std::size_t take = std::min(_queue.size(), MaxBatch);
-    batch.assign(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
-    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
-    lock.unlock();
-    RunBatch(batch);
-    lock.lock();
-    for (Pending* pending : batch) pending->done = true;
+    mine.lead = true;
+  }
+  while (!mine.done && !mine.lead) mine.wake.wait(lock);
+  if (mine.done) return mine.result;
+
+  // The leader is the front of the queue, so its own work is in the batch.
+  const std::size_t take = std::min(_queue.size(), MaxBatch);
+  std::vector<Pending*> batch(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
+  _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(take));
+  lock.unlock();
+  RunBatch(batch);
+  lock.lock();
+  for (Pending* pending : batch) {
+    pending->done = true;
+    if (pending != &mine) pending->wake.notify_one();
+  }
+  if (_queue.empty()) {
     _leading = false;
-    _batchDone.notify_all();
+  } else {
+    _queue.front()->lead = true;
+    _queue.front()->wake.notify_one();
   }
   return mine.result;
 }

@@ -40,7 +40,6 @@ class SqliteDatabase final : public Database {
   sqlite3* _db = nullptr;
   // Guards the queue; only the thread leading a batch touches the connection.
   std::mutex _mutex;
-  std::condition_variable _batchDone;
   std::vector<Pending*> _queue;
   bool _leading = false;
   std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
