@@ -33,6 +33,17 @@ const char* DefaultNote(int status) {
 
 }  // namespace
 
+std::string BackendHttpServer::SenderAddress(const std::string& peer, const std::string& forwardedFor,
+                                             const std::string& trustedProxy) {
+  if (trustedProxy.empty() || peer != trustedProxy || forwardedFor.empty()) return peer;
+  // The proxy appends the address it saw; anything before it came from the client.
+  std::string last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+  const std::size_t first = last.find_first_not_of(' ');
+  if (first == std::string::npos) return peer;
+  last = last.substr(first, last.find_last_not_of(' ') - first + 1);
+  return last.empty() ? peer : last;
+}
+
 BackendHttpServer::BackendHttpServer(BackendService& service, Store& store, ServerLog& log)
     : _service(service), _store(store), _log(log) {}
 
@@ -59,12 +70,12 @@ platform::IoStatus BackendHttpServer::Bind(const Config& config) {
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+  auto serve = [this, proxy = config.trustedProxy](const httplib::Request& request, httplib::Response& response) {
     BackendService::Incoming incoming;
     incoming.path = request.path;
     incoming.body = request.body;
     if (request.has_header("hash")) incoming.hash = request.get_header_value("hash");
-    incoming.address = request.remote_addr;
+    incoming.address = SenderAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"), proxy);
     BackendService::Reply reply = _service.Handle(incoming);
     response.status = reply.status;
     if (reply.hash) response.set_header("hash", *reply.hash);

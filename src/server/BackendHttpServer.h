@@ -27,6 +27,7 @@ class BackendHttpServer {
     std::filesystem::path certFile;
     std::filesystem::path keyFile;
     int threads = 128;
+    std::string trustedProxy;
   };
 
   BackendHttpServer(BackendService& service, Store& store, ServerLog& log);
@@ -40,6 +41,10 @@ class BackendHttpServer {
   // Serves until Stop().
   void Run();
   void Stop();
+
+  // The address players are placed by: the peer, or what a trusted proxy says it forwarded.
+  static std::string SenderAddress(const std::string& peer, const std::string& forwardedFor,
+                                   const std::string& trustedProxy);
 
  private:
   BackendService& _service;

@@ -149,6 +149,7 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
   http.host = options.host;
   http.port = options.port;
   http.threads = options.threads;
+  http.trustedProxy = options.trustedProxy;
   http.certFile = options.certFile;
   http.keyFile = options.keyFile;
   if (http.certFile.empty()) {

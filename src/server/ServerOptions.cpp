@@ -23,7 +23,7 @@ bool ParseNumber(std::string_view text, N& out, N min, N max) {
 const char* ServerOptions::Usage() {
   return "usage: orvane-server --listen HOST:PORT --data-dir DIR [--cert FILE --key FILE] [--database URL]\n"
          "                     [--config FILE] [--threads N] [--db-connections N] [--replay-window SECONDS]\n"
-         "                     [--max-body BYTES] [--max-depth N]\n"
+         "                     [--max-body BYTES] [--max-depth N] [--trusted-proxy ADDRESS]\n"
          "       orvane-server --data-dir DIR [--database URL] --set-gold PLAYER AMOUNT\n"
          "\n"
          "  --listen HOST:PORT     address to serve HTTPS on (default 127.0.0.1:8443; port 0 picks a free one)\n"
@@ -39,6 +39,7 @@ const char* ServerOptions::Usage() {
          "  --replay-window S      seconds a player's salt stays refused (default 3600)\n"
          "  --max-body BYTES       largest request body (default 65536)\n"
          "  --max-depth N          deepest JSON nesting accepted (default 16)\n"
+         "  --trusted-proxy ADDR   take the sender's address from X-Forwarded-For on connections from ADDR\n"
          "  --set-gold PLAYER N    set the gold this server knows for a player, then exit\n";
 }
 
@@ -98,6 +99,10 @@ Result ServerOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--max-depth") {
       if (!value(text) || !ParseNumber<std::size_t>(text, options.maxJsonDepth, 1, 1000)) {
         return Result::Failure("--max-depth needs a number from 1 to 1000");
+      }
+    } else if (arg == "--trusted-proxy") {
+      if (!value(options.trustedProxy) || options.trustedProxy.empty()) {
+        return Result::Failure("--trusted-proxy needs an address");
       }
     } else if (arg == "--set-gold") {
       std::string player;

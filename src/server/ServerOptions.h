@@ -29,6 +29,8 @@ struct ServerOptions {
   std::int64_t replayWindowSeconds = 3600;
   std::size_t maxBodyBytes = 64 * 1024;
   std::size_t maxJsonDepth = 16;
+  // A load balancer whose X-Forwarded-For names the real sender (empty: none is trusted).
+  std::string trustedProxy;
   // --set-gold PLAYER AMOUNT: the operator's word on a player's gold; the server then exits.
   std::optional<std::pair<std::string, std::int64_t>> setGold;
   bool help = false;

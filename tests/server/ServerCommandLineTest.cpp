@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/BackendTestWorld.h"
+#include "server/BackendHttpServer.h"
 #include "server/JsonDepth.h"
 #include "server/ServerProcess.h"
 
@@ -67,6 +68,24 @@ TEST(ServerCommandLineTest, FirstStartMakesAPrivateKeyAndKeepsIt) {
                 std::filesystem::perms::none)
           << secret;
     }
+  }
+}
+
+TEST(ServerCommandLineTest, SenderAddressComesFromATrustedProxyOnly) {
+  struct Case {
+    const char* name;
+    const char* peer;
+    const char* forwarded;
+    const char* trusted;
+    const char* sender;
+  };
+  for (const Case& c : {Case{"no proxy trusted", "10.0.0.5", "203.0.113.9", "", "10.0.0.5"},
+                        Case{"from the proxy", "10.0.0.5", "203.0.113.9", "10.0.0.5", "203.0.113.9"},
+                        Case{"client-written entries before", "10.0.0.5", "1.2.3.4, 203.0.113.9", "10.0.0.5", "203.0.113.9"},
+                        Case{"not from the proxy", "10.0.0.6", "203.0.113.9", "10.0.0.5", "10.0.0.6"},
+                        Case{"proxy without the header", "10.0.0.5", "", "10.0.0.5", "10.0.0.5"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(server::BackendHttpServer::SenderAddress(c.peer, c.forwarded, c.trusted), c.sender);
   }
 }
 
