@@ -39,7 +39,8 @@ Reply Refuse(int status, std::string why) {
   reply.status = status;
   Json::Value body = Json::Value::object();
   body["success"] = false;
-  body["error"] = why;
+  // What went wrong inside stays in our log; the sender learns only that it may try again.
+  body["error"] = status >= 500 ? std::string("service unavailable") : why;
   reply.body = Json::Dump(body);
   reply.note = std::move(why);
   return reply;
@@ -49,7 +50,7 @@ Reply Refuse(int status, std::string why) {
 Reply SupportAnswer(int status, bool success, std::string data) {
   SyncResponseDTO answer;
   answer.success = success;
-  answer.data = data;
+  answer.data = status >= 500 ? std::string("service unavailable") : data;
   Reply reply;
   reply.status = status;
   reply.body = Json::ToJson(answer);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,28 @@ TEST_P(ServerEndToEndTest, RaceTelemetryIsStoredWithItsMembers) {
                                       "rewarded|NULL|13|4|NULL", "start|123456789012345|12|4|NULL"}));
   EXPECT_EQ(Lines(World().Query("SELECT id, gold FROM players")),
             (std::vector<std::string>{"123456789012345|NULL"}));
+}
+
+// The whole game, headless with its bot, as a player would run it against the server.
+TEST_P(ServerEndToEndTest, ARaceOfTheRealGameReportsItsStartAndEnd) {
+  backendtest::BackendTempDir gameDir;
+  const auto finished = ServerProcess::RunProgram(
+      std::filesystem::path(ORVANE_BINARY_DIR) / "orvane",
+      {"--headless", "--autoplay", "1", "--data-dir", gameDir.Path().string()},
+      {{"ORVANE_SERVERURL", World().Server().RootUrl() + "pelta/"},
+       {"ORVANE_CAFILE", World().Server().CaFile().string()},
+       {"ORVANE_HASHPREFIX", backendtest::HashPrefix}});
+  ASSERT_EQ(finished.status, 0) << finished.output;
+  ASSERT_NE(finished.output.find("race 1: level 1 won"), std::string::npos) << finished.output;
+  ASSERT_TRUE(World().Server().WaitForLog("POST /pelta/level-end 200")) << World().Server().LogText();
+
+  EXPECT_EQ(Lines(World().Query("SELECT kind, level_id, app_version, win FROM level_events")),
+            (std::vector<std::string>{"end|1|4|1", "start|1|4|NULL"}));
+  // Both carry the id the game drew for its player on first start.
+  const auto players = Lines(World().Query("SELECT DISTINCT player_id FROM level_events"));
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].size(), 15u);
+  EXPECT_EQ(Lines(World().Query("SELECT id FROM players")), players);
 }
 
 TEST_P(ServerEndToEndTest, PurchasesFollowTheLedger) {

@@ -23,19 +23,24 @@ namespace {
 
 // Forks and execs the server; stdout into `stdoutFd` (if >= 0), stderr into `logFile`. All
 // memory is prepared before the fork: the test process has other threads.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& hashPrefix, int stdoutFd, const fs::path& logFile) {
+pid_t Spawn(const fs::path& binary, const std::vector<std::string>& args,
+            const std::vector<std::pair<std::string, std::string>>& extraEnv, int stdoutFd, const fs::path& logFile) {
   std::vector<std::string> argv = args;
-  argv.insert(argv.begin(), ServerProcess::Binary().string());
+  argv.insert(argv.begin(), binary.string());
   std::vector<char*> rawArgs;
   for (std::string& a : argv) rawArgs.push_back(a.data());
   rawArgs.push_back(nullptr);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
-    if (entry.starts_with("ORVANE_HASHPREFIX=") || entry.starts_with("ORVANE_ACCOUNTKEY=")) continue;
+    // The settings a test gives are the only ones its programs see.
+    if (entry.starts_with("ORVANE_HASHPREFIX=") || entry.starts_with("ORVANE_ACCOUNTKEY=") ||
+        entry.starts_with("ORVANE_SERVERURL=") || entry.starts_with("ORVANE_CAFILE=")) {
+      continue;
+    }
     env.emplace_back(entry);
   }
-  env.push_back("ORVANE_HASHPREFIX=" + hashPrefix);
+  for (const auto& [name, value] : extraEnv) env.push_back(name + "=" + value);
   std::vector<char*> rawEnv;
   for (std::string& e : env) rawEnv.push_back(e.data());
   rawEnv.push_back(nullptr);
@@ -45,7 +50,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& hashPrefix,
   if (pid != 0) return pid;
   int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   if (log >= 0) ::dup2(log, STDERR_FILENO);
-  if (stdoutFd >= 0) ::dup2(stdoutFd, STDOUT_FILENO);
+  if (stdoutFd >= 0) {
+    ::dup2(stdoutFd, STDOUT_FILENO);
+  } else if (log >= 0) {
+    ::dup2(log, STDOUT_FILENO);
+  }
   ::execve(rawArgs[0], rawArgs.data(), rawEnv.data());
   ::_exit(127);
 }
@@ -87,7 +96,8 @@ ServerProcess::ServerProcess(Options options) : _options(std::move(options)) {
     _startError = "no pipe";
     return;
   }
-  _pid = Spawn(args, _options.hashPrefix, pipeFds[1], _options.dataDir / "server.log");
+  _pid = Spawn(Binary(), args, {{"ORVANE_HASHPREFIX", _options.hashPrefix}}, pipeFds[1],
+               _options.dataDir / "server.log");
   ::close(pipeFds[1]);
   // The first line on stdout names the bound address.
   std::string out;
@@ -139,13 +149,18 @@ int ServerProcess::Stop() {
 }
 
 ServerProcess::Finished ServerProcess::RunToEnd(const std::vector<std::string>& args, const std::string& hashPrefix) {
+  return RunProgram(Binary(), args, {{"ORVANE_HASHPREFIX", hashPrefix}});
+}
+
+ServerProcess::Finished ServerProcess::RunProgram(const fs::path& binary, const std::vector<std::string>& args,
+                                                  const std::vector<std::pair<std::string, std::string>>& env) {
   std::string pattern = (fs::temp_directory_path() / "orvane-server-run-XXXXXX").string();
   int fd = ::mkstemp(pattern.data());
   if (fd >= 0) ::close(fd);
   const fs::path log = pattern;
   Finished finished;
-  pid_t pid = Spawn(args, hashPrefix, -1, log);
-  finished.status = WaitFor(pid, std::chrono::seconds(30));
+  pid_t pid = Spawn(binary, args, env, -1, log);
+  finished.status = WaitFor(pid, std::chrono::seconds(120));
   finished.output = ReadFile(log);
   std::error_code ec;
   fs::remove(log, ec);

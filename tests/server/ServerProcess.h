@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::servertest {
@@ -47,6 +48,9 @@ class ServerProcess {
     std::string output;
   };
   static Finished RunToEnd(const std::vector<std::string>& args, const std::string& hashPrefix);
+  // Any program, with these environment variables added; what it wrote (stdout and stderr).
+  static Finished RunProgram(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& env);
 
  private:
   Options _options;
