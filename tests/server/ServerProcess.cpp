@@ -135,6 +135,10 @@ bool ServerProcess::WaitForLog(const std::string& text) const {
   return true;
 }
 
+void ServerProcess::RequestStop() {
+  if (_pid > 0) ::kill(_pid, SIGTERM);
+}
+
 int ServerProcess::Stop() {
   if (_pid <= 0) return -1;
   ::kill(_pid, SIGTERM);

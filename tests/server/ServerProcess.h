@@ -41,6 +41,8 @@ class ServerProcess {
   bool WaitForLog(const std::string& text) const;
   // SIGTERM, then the exit status (-1 if it had to be killed or was not running).
   int Stop();
+  // SIGTERM without waiting: the server is to finish what it is doing.
+  void RequestStop();
 
   // Runs the binary to completion with these arguments: exit status and what it wrote to stderr.
   struct Finished {
