@@ -82,16 +82,16 @@ platform::IoStatus BackendHttpServer::Bind(const Config& config) {
     response.set_content(reply.body, "application/json; charset=UTF-8");
     requestNote = std::move(reply.note);
   };
-  for (const char* path : {BackendService::LevelStartPath, BackendService::LevelEndPath,
-                           BackendService::LevelRewardedPath, BackendService::BuyCarPath, BackendService::FbConnectPath,
-                           BackendService::SupportTicketPath}) {
+  for (const char* path :
+       {BackendService::LevelStartPath, BackendService::LevelEndPath, BackendService::LevelRewardedPath,
+        BackendService::BuyCarPath, BackendService::FbConnectPath, BackendService::SupportTicketPath}) {
     _server->Post(path, serve);
   }
   _server->Get("/health", [this](const httplib::Request&, httplib::Response& response) {
     platform::IoStatus ping = _store.Ping();
     response.status = ping.ok() ? 200 : 503;
-    std::string body = std::string(R"({"status":")") + (ping.ok() ? "ok" : "store unavailable") +
-                       R"(","store":")" + std::string(_store.database().Kind()) + "\"}";
+    std::string body = std::string(R"({"status":")") + (ping.ok() ? "ok" : "store unavailable") + R"(","store":")" +
+                       std::string(_store.database().Kind()) + "\"}";
     response.set_content(body, "application/json; charset=UTF-8");
     requestNote = ping.ok() ? "healthy" : "store: " + ping.error;
   });
@@ -105,8 +105,8 @@ platform::IoStatus BackendHttpServer::Bind(const Config& config) {
   };
   _server->set_error_handler(std::move(onError));
   _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                               requestStart);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - requestStart);
     std::string note = requestNote.empty() ? DefaultNote(response.status) : requestNote;
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1f ms", static_cast<double>(elapsed.count()) / 1000.0);

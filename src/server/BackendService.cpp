@@ -134,8 +134,7 @@ BackendService::Reply BackendService::Handle(const Incoming& request) {
 
 bool BackendService::PlainSignatureHolds(const Incoming& request, std::string_view salt) const {
   if (!request.hash) return false;
-  const std::string expected =
-      HashStringHelper::GetSha256Hash(ThreadHasher(), _config.hashPrefix, request.body, salt);
+  const std::string expected = HashStringHelper::GetSha256Hash(ThreadHasher(), _config.hashPrefix, request.body, salt);
   return HashStringHelper::HashMatches(expected, *request.hash);
 }
 
@@ -211,7 +210,8 @@ BackendService::Reply BackendService::LevelStart(const Incoming& request) {
   if (!decoded.ok()) return Refuse(400, "body: " + decoded.error);
   const LevelStartRequestDTO& message = decoded.value;
   if (!IsPlayerId(message.userId)) return Refuse(400, "userId missing or malformed");
-  return RecordLevel(request, message.salt, {"start", message.userId, message.levelId, message.appVersion, std::nullopt});
+  return RecordLevel(request, message.salt,
+                     {"start", message.userId, message.levelId, message.appVersion, std::nullopt});
 }
 
 BackendService::Reply BackendService::LevelEnd(const Incoming& request) {
@@ -253,9 +253,9 @@ BackendService::Reply BackendService::BuyCar(const Incoming& request) {
   answer.success = true;
   answer.status = purchase.value.status;
   answer.gold = static_cast<int>(purchase.value.gold);
-  return SignedAnswer(Json::ToJson(answer), answer.salt, *player,
-                      "car " + std::to_string(message.carId) + " status " +
-                          std::to_string(static_cast<int>(answer.status)));
+  return SignedAnswer(
+      Json::ToJson(answer), answer.salt, *player,
+      "car " + std::to_string(message.carId) + " status " + std::to_string(static_cast<int>(answer.status)));
 }
 
 BackendService::Reply BackendService::FbConnect(const Incoming& request) {

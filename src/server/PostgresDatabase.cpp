@@ -95,8 +95,8 @@ class PostgresDatabase::Session final : public SqlSession {
       values.push_back(std::holds_alternative<std::nullptr_t>(value) ? nullptr : texts[i].c_str());
       ++i;
     }
-    PGresult* result = PQexecPrepared(conn, it->second.c_str(), static_cast<int>(values.size()), values.data(),
-                                      nullptr, nullptr, 0);
+    PGresult* result =
+        PQexecPrepared(conn, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
     ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Remember(result);

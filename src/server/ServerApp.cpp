@@ -114,14 +114,16 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
 
   std::error_code ec;
   fs::create_directories(options.dataDir, ec);
-  if (!fs::is_directory(options.dataDir, ec)) return Fail(log, "cannot create the data dir " + options.dataDir.string());
+  if (!fs::is_directory(options.dataDir, ec))
+    return Fail(log, "cannot create the data dir " + options.dataDir.string());
 
   platform::Settings settings;
   std::string why;
   if (!LoadSettings(options, argv0, settings, why)) return Fail(log, why);
   const std::string hashPrefix = settings.GetString("HashPrefix");
   if (hashPrefix.empty()) {
-    return Fail(log, "the HashPrefix setting is missing (give --config with the game's settings or set ORVANE_HASHPREFIX)");
+    return Fail(log,
+                "the HashPrefix setting is missing (give --config with the game's settings or set ORVANE_HASHPREFIX)");
   }
 
   const std::string database =
@@ -134,9 +136,8 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
 
   if (options.setGold) {
     const auto& [player, gold] = *options.setGold;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (platform::IoStatus set = store.value->SetGold(player, gold, now); !set.ok()) return Fail(log, set.error);
     log.Info("gold of player set to " + std::to_string(gold) + " in " + storeName);
     return 0;
@@ -199,9 +200,8 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
   std::thread pruner([&] {
     std::unique_lock lock(pruneMutex);
     while (!pruneWake.wait_for(lock, std::chrono::seconds(60), [&] { return pruneDone; })) {
-      const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+      const auto now =
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
       auto pruned = store.value->PruneSalts(now);
       if (!pruned.ok()) log.Error("pruning old salts: " + pruned.error);
     }

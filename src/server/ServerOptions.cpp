@@ -58,7 +58,8 @@ Result ServerOptions::Parse(const std::vector<std::string>& args) {
     } else if (arg == "--listen") {
       if (!value(text)) return Result::Failure("--listen needs HOST:PORT");
       const std::size_t colon = text.rfind(':');
-      if (colon == std::string::npos || colon == 0) return Result::Failure("--listen needs HOST:PORT, not '" + text + "'");
+      if (colon == std::string::npos || colon == 0)
+        return Result::Failure("--listen needs HOST:PORT, not '" + text + "'");
       options.host = text.substr(0, colon);
       if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']') {
         options.host = options.host.substr(1, options.host.size() - 2);

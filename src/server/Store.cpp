@@ -140,7 +140,8 @@ IoStatus Store::Migrate() {
           auto done = session.Query("SELECT 1 FROM schema_migrations WHERE version = $1", {version});
           if (!done.ok() || !done.value.empty()) return Outcome::Commit;
           for (const char* statement : migrations[i]) session.Query(statement);
-          session.Query("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)", {version, std::int64_t{0}});
+          session.Query("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
+                        {version, std::int64_t{0}});
           return Outcome::Commit;
         },
         true);
@@ -179,9 +180,9 @@ IoResult<std::vector<std::string>> Store::PlayersSeenAt(const std::string& addre
   std::vector<std::string> players;
   IoStatus status = _database->Transaction([&](SqlSession& session) {
     players.clear();
-    auto rows = session.Query(
-        "SELECT player_id FROM player_addresses WHERE address = $1 ORDER BY last_seen DESC LIMIT $2",
-        {address, std::int64_t{limit}});
+    auto rows =
+        session.Query("SELECT player_id FROM player_addresses WHERE address = $1 ORDER BY last_seen DESC LIMIT $2",
+                      {address, std::int64_t{limit}});
     if (rows.ok()) {
       for (const SqlRow& row : rows.value) {
         if (row[0]) players.push_back(*row[0]);
@@ -204,7 +205,8 @@ IoResult<Store::Purchase> Store::BuyCar(const Request& request, const std::strin
     if (purchase.claim == Claim::Replayed) return Outcome::Rollback;
     // The update locks the player's row until the end, so purchases of one player run one
     // after another even across server processes.
-    auto player = session.Query("UPDATE players SET last_seen = $2 WHERE id = $1 RETURNING gold", {playerId, request.now});
+    auto player =
+        session.Query("UPDATE players SET last_seen = $2 WHERE id = $1 RETURNING gold", {playerId, request.now});
     if (!player.ok() || player.value.empty() || !player.value[0][0]) {
       purchase.goldKnown = false;
       return Outcome::Rollback;
@@ -239,7 +241,8 @@ IoResult<Store::Purchase> Store::BuyCar(const Request& request, const std::strin
   return IoResult<Purchase>::Success(purchase);
 }
 
-IoResult<Store::Link> Store::LinkFacebook(const Request& request, const std::string& playerId, const std::string& fbId) {
+IoResult<Store::Link> Store::LinkFacebook(const Request& request, const std::string& playerId,
+                                          const std::string& fbId) {
   Link link;
   IoStatus status = _database->Transaction([&](SqlSession& session) {
     link = Link{};
@@ -249,9 +252,10 @@ IoResult<Store::Link> Store::LinkFacebook(const Request& request, const std::str
     if (link.claim == Claim::Replayed) return Outcome::Rollback;
     TouchPlayer(session, playerId, request.address, request.now);
     // Two processes linking the same identity at once: one insert wins, both read the winner.
-    session.Query("INSERT INTO facebook_links (fb_id, player_id, linked_at) VALUES ($1, $2, $3) "
-                  "ON CONFLICT (fb_id) DO NOTHING",
-                  {fbId, playerId, request.now});
+    session.Query(
+        "INSERT INTO facebook_links (fb_id, player_id, linked_at) VALUES ($1, $2, $3) "
+        "ON CONFLICT (fb_id) DO NOTHING",
+        {fbId, playerId, request.now});
     auto owner = session.Query(
         "SELECT p.id, p.nickname, p.trophy FROM facebook_links f JOIN players p ON p.id = f.player_id "
         "WHERE f.fb_id = $1",

@@ -35,8 +35,11 @@ TEST(ServerCommandLineTest, BadStartsSayWhyAndFail) {
       {"half a TLS pair", {"--listen", "127.0.0.1:0", "--data-dir", halfPair}, "pfx", 1, "only one of"},
       {"unreachable database",
        {"--listen", "127.0.0.1:0", "--data-dir", data, "--database",
-        "postgresql://nobody:secretword@127.0.0.1:" + std::to_string(backendtest::TestHttpsServer::ClosedPort()) + "/x"},
-       "pfx", 1, "cannot connect to PostgreSQL at postgresql://nobody:***@127.0.0.1"},
+        "postgresql://nobody:secretword@127.0.0.1:" + std::to_string(backendtest::TestHttpsServer::ClosedPort()) +
+            "/x"},
+       "pfx",
+       1,
+       "cannot connect to PostgreSQL at postgresql://nobody:***@127.0.0.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,11 +82,12 @@ TEST(ServerCommandLineTest, SenderAddressComesFromATrustedProxyOnly) {
     const char* trusted;
     const char* sender;
   };
-  for (const Case& c : {Case{"no proxy trusted", "10.0.0.5", "203.0.113.9", "", "10.0.0.5"},
-                        Case{"from the proxy", "10.0.0.5", "203.0.113.9", "10.0.0.5", "203.0.113.9"},
-                        Case{"client-written entries before", "10.0.0.5", "1.2.3.4, 203.0.113.9", "10.0.0.5", "203.0.113.9"},
-                        Case{"not from the proxy", "10.0.0.6", "203.0.113.9", "10.0.0.5", "10.0.0.6"},
-                        Case{"proxy without the header", "10.0.0.5", "", "10.0.0.5", "10.0.0.5"}}) {
+  for (const Case& c :
+       {Case{"no proxy trusted", "10.0.0.5", "203.0.113.9", "", "10.0.0.5"},
+        Case{"from the proxy", "10.0.0.5", "203.0.113.9", "10.0.0.5", "203.0.113.9"},
+        Case{"client-written entries before", "10.0.0.5", "1.2.3.4, 203.0.113.9", "10.0.0.5", "203.0.113.9"},
+        Case{"not from the proxy", "10.0.0.6", "203.0.113.9", "10.0.0.5", "10.0.0.6"},
+        Case{"proxy without the header", "10.0.0.5", "", "10.0.0.5", "10.0.0.5"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(server::BackendHttpServer::SenderAddress(c.peer, c.forwarded, c.trusted), c.sender);
   }
@@ -94,8 +98,8 @@ TEST(JsonDepthTest, CountsBracketsOutsideStrings) {
     const char* text;
     std::size_t depth;
   };
-  for (const Case& c : {Case{"1", 0}, Case{"{}", 1}, Case{R"({"a":[1,{"b":[]}]})", 4},
-                        Case{R"({"a":"[[[[\"]]]]"})", 1}, Case{R"({"a":"\\"},[[]])", 2}, Case{"]]]][", 1}}) {
+  for (const Case& c : {Case{"1", 0}, Case{"{}", 1}, Case{R"({"a":[1,{"b":[]}]})", 4}, Case{R"({"a":"[[[[\"]]]]"})", 1},
+                        Case{R"({"a":"\\"},[[]])", 2}, Case{"]]]][", 1}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(server::JsonNestingDepth(c.text), c.depth);
   }

@@ -86,19 +86,18 @@ TEST_P(ServerEndToEndTest, RaceTelemetryIsStoredWithItsMembers) {
   EXPECT_EQ(Lines(World().Query("SELECT kind, player_id, level_id, app_version, win FROM level_events")),
             (std::vector<std::string>{"end|123456789012345|12|4|1", "end|123456789012345|13|4|0",
                                       "rewarded|NULL|13|4|NULL", "start|123456789012345|12|4|NULL"}));
-  EXPECT_EQ(Lines(World().Query("SELECT id, gold FROM players")),
-            (std::vector<std::string>{"123456789012345|NULL"}));
+  EXPECT_EQ(Lines(World().Query("SELECT id, gold FROM players")), (std::vector<std::string>{"123456789012345|NULL"}));
 }
 
 // The whole game, headless with its bot, as a player would run it against the server.
 TEST_P(ServerEndToEndTest, ARaceOfTheRealGameReportsItsStartAndEnd) {
   backendtest::BackendTempDir gameDir;
-  const auto finished = ServerProcess::RunProgram(
-      std::filesystem::path(ORVANE_BINARY_DIR) / "orvane",
-      {"--headless", "--autoplay", "1", "--data-dir", gameDir.Path().string()},
-      {{"ORVANE_SERVERURL", World().Server().RootUrl() + "pelta/"},
-       {"ORVANE_CAFILE", World().Server().CaFile().string()},
-       {"ORVANE_HASHPREFIX", backendtest::HashPrefix}});
+  const auto finished =
+      ServerProcess::RunProgram(std::filesystem::path(ORVANE_BINARY_DIR) / "orvane",
+                                {"--headless", "--autoplay", "1", "--data-dir", gameDir.Path().string()},
+                                {{"ORVANE_SERVERURL", World().Server().RootUrl() + "pelta/"},
+                                 {"ORVANE_CAFILE", World().Server().CaFile().string()},
+                                 {"ORVANE_HASHPREFIX", backendtest::HashPrefix}});
   ASSERT_EQ(finished.status, 0) << finished.output;
   ASSERT_NE(finished.output.find("race 1: level 1 won"), std::string::npos) << finished.output;
   ASSERT_TRUE(World().Server().WaitForLog("POST /pelta/level-end 200")) << World().Server().LogText();
@@ -221,9 +220,8 @@ TEST_P(ServerEndToEndTest, SupportTicketIsStored) {
   auto game = World().Game("510000000000001");
   game->Network().SendSupport("player@example.com", "The car flips on level 7");
   const auto answered = [&] {
-    return std::any_of(game->LogLines.begin(), game->LogLines.end(), [](const std::string& line) {
-      return line.starts_with("Success Support Request: ticket ");
-    });
+    return std::any_of(game->LogLines.begin(), game->LogLines.end(),
+                       [](const std::string& line) { return line.starts_with("Success Support Request: ticket "); });
   };
   ASSERT_TRUE(game->RunUntil(answered));
   EXPECT_EQ(Lines(World().Query("SELECT email, content, game_id FROM support_tickets")),
@@ -271,7 +269,8 @@ TEST_P(ServerEndToEndTest, RefusedRequestsChangeNothing) {
       {"no signature", unsignedRequest, 401},
       {"oversized body", signedRequest(base + R"(,"pad":")" + std::string(70 * 1024, 'x') + "\"}", "4242"), 413},
       {"deeply nested body", signedRequest(base + R"(,"pad":)" + deep + "}", "4242"), 400},
-      {"salt that the game never makes", signedRequest(R"({"salt":"007","levelId":5,"appVersion":4,"win":true,"userId":")" + me + "\"}", "007"), 400},
+      {"salt that the game never makes",
+       signedRequest(R"({"salt":"007","levelId":5,"appVersion":4,"win":true,"userId":")" + me + "\"}", "007"), 400},
       {"not JSON", signedRequest("{\"salt\":\"1\",", "1"), 400},
   };
   for (const Case& c : cases) {
@@ -288,7 +287,8 @@ TEST_P(ServerEndToEndTest, RefusedRequestsChangeNothing) {
   // The client's check ignores letter case; so does ours.
   platform::HttpRequest shouting = game->Network().BuildLevelEndRequest(6, 4, true);
   std::string hash = *shouting.Headers.Get("hash");
-  std::transform(hash.begin(), hash.end(), hash.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(hash.begin(), hash.end(), hash.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   shouting.Headers.Set("hash", hash);
   EXPECT_EQ(send(shouting), 200);
   EXPECT_EQ(World().CountOf("level_events"), 2);

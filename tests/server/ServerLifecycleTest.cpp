@@ -69,8 +69,10 @@ TEST(ServerLifecycleTest, StopFinishesTheRequestInFlight) {
   const std::string hash = backendtest::Signature("77", body);
   RawTlsConnection connection(world.Server().Port(), world.Server().CaFile().string());
   ASSERT_TRUE(connection.Connected());
-  const std::string head = "POST /pelta/level-start HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                           "hash: " + hash + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  const std::string head =
+      "POST /pelta/level-start HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+      "hash: " +
+      hash + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   // Half the body, then the stop signal, then the rest.
   ASSERT_TRUE(connection.Write(head + body.substr(0, 20)));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -82,8 +82,8 @@ std::string ReadFile(const fs::path& path) {
 fs::path ServerProcess::Binary() { return fs::path(ORVANE_BINARY_DIR) / "orvane-server"; }
 
 ServerProcess::ServerProcess(Options options) : _options(std::move(options)) {
-  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", _options.dataDir.string(), "--threads",
-                                   "32", "--db-connections", "4"};
+  std::vector<std::string> args = {"--listen",  "127.0.0.1:0", "--data-dir",       _options.dataDir.string(),
+                                   "--threads", "32",          "--db-connections", "4"};
   if (!_options.database.empty()) {
     args.push_back("--database");
     args.push_back(_options.database);
@@ -96,8 +96,8 @@ ServerProcess::ServerProcess(Options options) : _options(std::move(options)) {
     _startError = "no pipe";
     return;
   }
-  _pid = Spawn(Binary(), args, {{"ORVANE_HASHPREFIX", _options.hashPrefix}}, pipeFds[1],
-               _options.dataDir / "server.log");
+  _pid =
+      Spawn(Binary(), args, {{"ORVANE_HASHPREFIX", _options.hashPrefix}}, pipeFds[1], _options.dataDir / "server.log");
   ::close(pipeFds[1]);
   // The first line on stdout names the bound address.
   std::string out;

@@ -25,7 +25,8 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
   std::size_t path = url.find('/', scheme + 3);
   std::size_t query = url.find('?', scheme + 3);
   std::string tail = query == std::string::npos ? "" : url.substr(query);
-  std::string head = url.substr(0, path == std::string::npos ? (query == std::string::npos ? url.size() : query) : path);
+  std::string head =
+      url.substr(0, path == std::string::npos ? (query == std::string::npos ? url.size() : query) : path);
   return head + "/" + name + tail;
 }
 
