@@ -34,12 +34,21 @@ class Database {
   enum class Outcome { Commit, Rollback };
   using Work = std::function<Outcome(SqlSession&)>;
 
+  // How a transaction must reach the disk.
+  enum class Mode {
+    // On stable storage before the caller answers anyone (purchases, links, tickets).
+    Durable,
+    // Never half-written, but a power cut may take the last ones (level telemetry, lookups).
+    Relaxed,
+    // Durable, with every other writer kept out until the end (schema migrations).
+    Schema,
+  };
+
   virtual ~Database() = default;
   virtual std::string_view Kind() const = 0;
   // Runs work inside one transaction. A statement error inside the work rolls back and is
-  // returned; so is a failed commit. `exclusive` keeps every other writer out until the end
-  // (schema migrations).
-  virtual platform::IoStatus Transaction(const Work& work, bool exclusive = false) = 0;
+  // returned; so is a failed commit.
+  virtual platform::IoStatus Transaction(const Work& work, Mode mode = Mode::Durable) = 0;
 };
 
 }  // namespace orvane::server

@@ -177,7 +177,7 @@ void PostgresDatabase::Release(Connection* connection) {
   _available.notify_one();
 }
 
-IoStatus PostgresDatabase::Transaction(const Work& work, bool exclusive) {
+IoStatus PostgresDatabase::Transaction(const Work& work, Mode mode) {
   Connection* connection = Acquire();
   struct Returner {
     PostgresDatabase& db;
@@ -200,11 +200,15 @@ IoStatus PostgresDatabase::Transaction(const Work& work, bool exclusive) {
       outcome = begun;
       continue;
     }
-    if (exclusive) {
-      // Schema changes by one process at a time; the lock ends with the transaction.
-      if (IoStatus locked = Exec(connection->conn, "SELECT pg_advisory_xact_lock(7301001)", &state); !locked.ok()) {
+    // Schema changes by one process at a time (the lock ends with the transaction); telemetry
+    // need not wait for the disk.
+    const char* setup = mode == Mode::Schema    ? "SELECT pg_advisory_xact_lock(7301001)"
+                        : mode == Mode::Relaxed ? "SET LOCAL synchronous_commit TO OFF"
+                                                : nullptr;
+    if (setup != nullptr) {
+      if (IoStatus done = Exec(connection->conn, setup, &state); !done.ok()) {
         Exec(connection->conn, "ROLLBACK");
-        return locked;
+        return done;
       }
     }
     Session session(*connection);

@@ -25,7 +25,7 @@ class PostgresDatabase final : public Database {
   PostgresDatabase& operator=(const PostgresDatabase&) = delete;
 
   std::string_view Kind() const override { return "postgresql"; }
-  platform::IoStatus Transaction(const Work& work, bool exclusive = false) override;
+  platform::IoStatus Transaction(const Work& work, Mode mode = Mode::Durable) override;
 
   // The URL with any password masked, for logs.
   static std::string Redacted(const std::string& url);

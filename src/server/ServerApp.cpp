@@ -184,6 +184,7 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
            std::to_string(options.threads) + " threads, store " + storeName);
 
   std::atomic<bool> stopping{false};
+  std::atomic<bool> finished{false};
   std::thread signals([&] {
     int received = 0;
     sigwait(&stopSignals, &received);
@@ -191,7 +192,12 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
       log.Info(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
                "; finishing requests in flight");
     }
-    server.Stop();
+    // A signal right after start can come before the server loop runs, when a stop would be
+    // lost: ask until serving has ended.
+    while (!finished.load()) {
+      server.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   });
 
   std::mutex pruneMutex;
@@ -209,6 +215,7 @@ int RunServer(const std::string& argv0, const std::vector<std::string>& args) {
 
   server.Run();
 
+  finished = true;
   if (!stopping.exchange(true)) pthread_kill(signals.native_handle(), SIGTERM);
   signals.join();
   {

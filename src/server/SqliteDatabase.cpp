@@ -96,7 +96,7 @@ IoResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesy
   }
   // Another process (the operator's --set-gold) may hold the write lock for a moment.
   sqlite3_busy_timeout(db->_db, 5000);
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
     if (IoStatus status = db->Exec(pragma); !status.ok()) {
       return Result::Failure("SQLite store " + file.string() + ": " + status.error);
     }
@@ -131,6 +131,7 @@ IoResult<sqlite3_stmt*> SqliteDatabase::Prepare(std::string_view sql) {
 
 struct SqliteDatabase::Pending {
   const Work* work = nullptr;
+  Mode mode = Mode::Durable;
   IoStatus result;
   bool done = false;
   // Handed the connection to run the next batch.
@@ -139,11 +140,12 @@ struct SqliteDatabase::Pending {
   std::condition_variable wake;
 };
 
-IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
+IoStatus SqliteDatabase::Transaction(const Work& work, Mode mode) {
   // A batch holds the write lock from its BEGIN IMMEDIATE, so every transaction is exclusive.
   constexpr std::size_t MaxBatch = 256;
   Pending mine;
   mine.work = &work;
+  mine.mode = mode;
   std::unique_lock lock(_mutex);
   _queue.push_back(&mine);
   if (!_leading) {
@@ -174,6 +176,15 @@ IoStatus SqliteDatabase::Transaction(const Work& work, bool /*exclusive*/) {
 }
 
 void SqliteDatabase::RunBatch(const std::vector<Pending*>& batch) {
+  const bool durable =
+      std::any_of(batch.begin(), batch.end(), [](const Pending* p) { return p->mode != Mode::Relaxed; });
+  if (durable != _syncFull) {
+    if (Exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL").ok()) _syncFull = durable;
+  }
+  if (durable && !_syncFull) {
+    for (Pending* pending : batch) pending->result = IoStatus::Failure("sqlite: cannot make the commit durable");
+    return;
+  }
   if (IoStatus begun = Exec("BEGIN IMMEDIATE"); !begun.ok()) {
     for (Pending* pending : batch) pending->result = IoStatus::Failure("sqlite begin: " + begun.error);
     return;

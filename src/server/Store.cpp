@@ -130,7 +130,7 @@ IoStatus Store::Migrate() {
             "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied_at BIGINT NOT NULL)");
         return Outcome::Commit;
       },
-      true);
+      Database::Mode::Schema);
   if (!created.ok()) return IoStatus::Failure("schema: " + created.error);
   const auto& migrations = Migrations();
   for (std::size_t i = 0; i < migrations.size(); ++i) {
@@ -144,52 +144,58 @@ IoStatus Store::Migrate() {
                         {version, std::int64_t{0}});
           return Outcome::Commit;
         },
-        true);
+        Database::Mode::Schema);
     if (!applied.ok()) return IoStatus::Failure("schema migration " + std::to_string(version) + ": " + applied.error);
   }
   return IoStatus::Success();
 }
 
 IoStatus Store::Ping() {
-  return _database->Transaction([](SqlSession& session) {
-    session.Query("SELECT 1");
-    return Outcome::Rollback;
-  });
+  return _database->Transaction(
+      [](SqlSession& session) {
+        session.Query("SELECT 1");
+        return Outcome::Rollback;
+      },
+      Database::Mode::Relaxed);
 }
 
 IoResult<Store::Claim> Store::RecordLevelEvent(const Request& request, const LevelEvent& event) {
   Claim claim = Claim::Accepted;
-  IoStatus status = _database->Transaction([&](SqlSession& session) {
-    auto claimed = ClaimSalt(session, request, _replayWindow);
-    claim = claimed.ok() ? claimed.value : Claim::Accepted;
-    if (!claimed.ok() || claim == Claim::Replayed) return Outcome::Rollback;
-    if (event.playerId) TouchPlayer(session, *event.playerId, request.address, request.now);
-    SqlValue player = event.playerId ? SqlValue(*event.playerId) : SqlValue(nullptr);
-    SqlValue win = event.win ? SqlValue(std::int64_t{*event.win ? 1 : 0}) : SqlValue(nullptr);
-    session.Query(
-        "INSERT INTO level_events (kind, player_id, level_id, app_version, win, address, received_at) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-        {event.kind, player, event.levelId, event.appVersion, win, request.address, request.now});
-    return Outcome::Commit;
-  });
+  IoStatus status = _database->Transaction(
+      [&](SqlSession& session) {
+        auto claimed = ClaimSalt(session, request, _replayWindow);
+        claim = claimed.ok() ? claimed.value : Claim::Accepted;
+        if (!claimed.ok() || claim == Claim::Replayed) return Outcome::Rollback;
+        if (event.playerId) TouchPlayer(session, *event.playerId, request.address, request.now);
+        SqlValue player = event.playerId ? SqlValue(*event.playerId) : SqlValue(nullptr);
+        SqlValue win = event.win ? SqlValue(std::int64_t{*event.win ? 1 : 0}) : SqlValue(nullptr);
+        session.Query(
+            "INSERT INTO level_events (kind, player_id, level_id, app_version, win, address, received_at) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+            {event.kind, player, event.levelId, event.appVersion, win, request.address, request.now});
+        return Outcome::Commit;
+      },
+      Database::Mode::Relaxed);
   if (!status.ok()) return IoResult<Claim>::Failure(status.error);
   return IoResult<Claim>::Success(claim);
 }
 
 IoResult<std::vector<std::string>> Store::PlayersSeenAt(const std::string& address, int limit) {
   std::vector<std::string> players;
-  IoStatus status = _database->Transaction([&](SqlSession& session) {
-    players.clear();
-    auto rows =
-        session.Query("SELECT player_id FROM player_addresses WHERE address = $1 ORDER BY last_seen DESC LIMIT $2",
-                      {address, std::int64_t{limit}});
-    if (rows.ok()) {
-      for (const SqlRow& row : rows.value) {
-        if (row[0]) players.push_back(*row[0]);
-      }
-    }
-    return Outcome::Rollback;
-  });
+  IoStatus status = _database->Transaction(
+      [&](SqlSession& session) {
+        players.clear();
+        auto rows =
+            session.Query("SELECT player_id FROM player_addresses WHERE address = $1 ORDER BY last_seen DESC LIMIT $2",
+                          {address, std::int64_t{limit}});
+        if (rows.ok()) {
+          for (const SqlRow& row : rows.value) {
+            if (row[0]) players.push_back(*row[0]);
+          }
+        }
+        return Outcome::Rollback;
+      },
+      Database::Mode::Relaxed);
   if (!status.ok()) return IoResult<std::vector<std::string>>::Failure(status.error);
   return IoResult<std::vector<std::string>>::Success(std::move(players));
 }
@@ -303,28 +309,32 @@ IoStatus Store::SetGold(const std::string& playerId, std::int64_t gold, std::int
 
 IoResult<std::int64_t> Store::PruneSalts(std::int64_t now) {
   std::int64_t removed = 0;
-  IoStatus status = _database->Transaction([&](SqlSession& session) {
-    auto rows = session.Query("DELETE FROM seen_salts WHERE seen_at < $1 RETURNING 1", {now - _replayWindow});
-    removed = rows.ok() ? static_cast<std::int64_t>(rows.value.size()) : 0;
-    return Outcome::Commit;
-  });
+  IoStatus status = _database->Transaction(
+      [&](SqlSession& session) {
+        auto rows = session.Query("DELETE FROM seen_salts WHERE seen_at < $1 RETURNING 1", {now - _replayWindow});
+        removed = rows.ok() ? static_cast<std::int64_t>(rows.value.size()) : 0;
+        return Outcome::Commit;
+      },
+      Database::Mode::Relaxed);
   if (!status.ok()) return IoResult<std::int64_t>::Failure(status.error);
   return IoResult<std::int64_t>::Success(removed);
 }
 
 IoResult<Store::Counts> Store::Count() {
   Counts counts;
-  IoStatus status = _database->Transaction([&](SqlSession& session) {
-    auto rows = session.Query(
-        "SELECT (SELECT COUNT(*) FROM players), (SELECT COUNT(*) FROM level_events), "
-        "(SELECT COUNT(*) FROM car_purchases), (SELECT COUNT(*) FROM facebook_links), "
-        "(SELECT COUNT(*) FROM support_tickets)");
-    if (rows.ok() && !rows.value.empty()) {
-      const SqlRow& row = rows.value[0];
-      counts = Counts{ToInt(row[0]), ToInt(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])};
-    }
-    return Outcome::Rollback;
-  });
+  IoStatus status = _database->Transaction(
+      [&](SqlSession& session) {
+        auto rows = session.Query(
+            "SELECT (SELECT COUNT(*) FROM players), (SELECT COUNT(*) FROM level_events), "
+            "(SELECT COUNT(*) FROM car_purchases), (SELECT COUNT(*) FROM facebook_links), "
+            "(SELECT COUNT(*) FROM support_tickets)");
+        if (rows.ok() && !rows.value.empty()) {
+          const SqlRow& row = rows.value[0];
+          counts = Counts{ToInt(row[0]), ToInt(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])};
+        }
+        return Outcome::Rollback;
+      },
+      Database::Mode::Relaxed);
   if (!status.ok()) return IoResult<Counts>::Failure(status.error);
   return IoResult<Counts>::Success(counts);
 }
