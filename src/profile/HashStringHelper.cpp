@@ -56,10 +56,12 @@ bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view
 bool HashStringHelper::HashMatches(std::string_view expected, std::string_view hash) {
   if (hash.empty() || expected.empty() || expected.size() != hash.size()) return false;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  // Every digit is looked at, so the time taken says nothing about where a forged hash differs.
+  unsigned difference = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] != lower(hash[i])) return false;
+    difference |= static_cast<unsigned char>(expected[i] ^ lower(hash[i]));
   }
-  return true;
+  return difference == 0;
 }
 
 }  // namespace orvane
