@@ -34,9 +34,13 @@ std::string HashStringHelper::HashPrefix() {
 }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {
-  platform::Sha256Hasher& hasher = Hasher();
+  return GetSha256Hash(Hasher(), HashPrefix(), input, salt);
+}
+
+std::string HashStringHelper::GetSha256Hash(platform::Sha256Hasher& hasher, std::string_view prefix,
+                                            std::string_view input, std::string_view salt) {
   hasher.Reset();
-  hasher.Update(HashPrefix());
+  hasher.Update(prefix);
   hasher.Update(salt);
   hasher.Update(input);
   return hasher.FinishHex();
@@ -55,13 +59,18 @@ std::string HashStringHelper::GetSalt() {
 
 bool HashStringHelper::VerifySha256Hash(std::string_view input, std::string_view salt, std::string_view hash) {
   if (hash.empty()) return false;
-  std::string expected = GetSha256Hash(input, salt);
-  if (expected.empty() || expected.size() != hash.size()) return false;
+  return HashMatches(GetSha256Hash(input, salt), hash);
+}
+
+bool HashStringHelper::HashMatches(std::string_view expected, std::string_view hash) {
+  if (hash.empty() || expected.empty() || expected.size() != hash.size()) return false;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  // Every digit is looked at, so the time taken says nothing about where a forged hash differs.
+  unsigned difference = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] != lower(hash[i])) return false;
+    difference |= static_cast<unsigned char>(expected[i] ^ lower(hash[i]));
   }
-  return true;
+  return difference == 0;
 }
 
 }  // namespace orvane

@@ -23,6 +23,13 @@ class HashStringHelper {
   // Case-insensitive comparison with GetSha256Hash(input, salt); an empty hash never matches.
   static bool VerifySha256Hash(std::string_view input, std::string_view salt, std::string_view hash);
 
+  // The same text with the prefix and hasher given, for code that runs off the main thread (the
+  // backend server keeps one hasher per thread).
+  static std::string GetSha256Hash(platform::Sha256Hasher& hasher, std::string_view prefix, std::string_view input,
+                                   std::string_view salt);
+  // A received hash against the expected lower-case one, without regard to letter case.
+  static bool HashMatches(std::string_view expected, std::string_view hash);
+
  private:
   // One hasher, made on first use and reused for every hash of the run.
   static platform::Sha256Hasher& Hasher();

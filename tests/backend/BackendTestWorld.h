@@ -78,6 +78,8 @@ class BackendTestWorld {
     // Point ServerUrl here instead of the test server ("" = the server's /pelta/).
     std::string serverUrl;
     bool trustServer = true;
+    // Trust this CA file instead of the test CA (a real server's certificate).
+    std::string caFile;
     bool analyticsAvailable = true;
     // Requests go to a scripted transport instead of the network.
     bool scriptedHttp = false;
@@ -97,8 +99,11 @@ class BackendTestWorld {
     platform::Runtime& rt = *_runtime;
     rt.log().SetTap([this](platform::LogLevel, std::string_view line) { LogLines.emplace_back(line); });
 
-    const std::string caFile = (_dir.Path() / "ca.pem").string();
-    (options.trustServer ? TestCertificates::Shared() : TestCertificates::Stranger()).WriteCaFile(caFile);
+    std::string caFile = options.caFile;
+    if (caFile.empty()) {
+      caFile = (_dir.Path() / "ca.pem").string();
+      (options.trustServer ? TestCertificates::Shared() : TestCertificates::Stranger()).WriteCaFile(caFile);
+    }
     platform::Json::Value settings = platform::Json::Value::object();
     settings["HashPrefix"] = HashPrefix;
     settings["RecordSalt"] = RecordSalt;
