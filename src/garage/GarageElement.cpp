@@ -8,23 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "profile/UserController.h"
+#include "platform/core/Runtime.h"
 #include "services/AudioController.h"
+#include "ui/popups/PopupController.h"
 
 namespace orvane {
 
 using namespace platform;
-
-namespace {
-
-// The click sound comes from the audio controller once it offers its clips.
-template <class Audio>
-void PlayOpenClip([[maybe_unused]] Audio* audio) {
-  if constexpr (requires(Audio & a) { a.PlayOneShot(a.AudioOpen); }) {
-    if (audio != nullptr) audio->PlayOneShot(audio->AudioOpen);
-  }
-}
-
-}  // namespace
 
 void GarageElement::Awake() {
   if (ControllerManager* hub = ControllerManager::Instance) {
@@ -83,7 +73,18 @@ GarageElement::State GarageElement::CurrentState() const {
   return State::ForSale;
 }
 
-void GarageElement::PlayClickSound() { PlayOpenClip(_audioController); }
+void GarageElement::PlayClickSound() {
+  if (_audioController != nullptr) _audioController->PlayOneShot(_audioController->AudioOpen);
+}
+
+void GarageElement::OnDetailsButtonClicked() {
+  ControllerManager* hub = ControllerManager::Instance;
+  if (hub == nullptr || hub->PopupController == nullptr) {
+    runtime().log().Error("garage: no popup controller; the car details cannot open");
+    return;
+  }
+  hub->PopupController->ShowCarInfoPopup(CarID);
+}
 
 void GarageElement::OnButtonClicked() {
   PlayClickSound();

@@ -11,22 +11,12 @@ namespace orvane {
 
 using namespace platform;
 
-namespace {
-
-// The glass sound belongs to the audio controller; older controllers without it stay silent.
-template <class Audio>
-void PlayGlassBreak(Audio* audio) {
-  if constexpr (requires { audio->PlayGlassBreak(); }) {
-    if (audio) audio->PlayGlassBreak();
-  }
-}
-
-}  // namespace
-
 void EndGameMultiplier::OnTriggerEnter2D(Collider2D&) {
   if (_isActivated) return;
   _isActivated = true;
-  if (ControllerManager* hub = ControllerManager::Instance) PlayGlassBreak(hub->AudioController);
+  if (ControllerManager* hub = ControllerManager::Instance; hub != nullptr && hub->AudioController != nullptr) {
+    hub->AudioController->PlayGlassBreak();
+  }
   if (BrokenGlass) BrokenGlass->SetActive(true);
   if (Glass) Glass->SetActive(false);
   RandomGenerator& random = runtime().random();
