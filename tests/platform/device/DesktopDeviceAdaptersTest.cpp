@@ -59,6 +59,23 @@ TEST(SdlUrlOpenerTest, RefusesMalformedAddresses) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+TEST(SdlUrlOpenerTest, OpensOnlyWebAddressesAndSaysSoForTheRest) {
+  struct Case {
+    const char* url;
+    bool web;
+  };
+  for (const Case& c : {Case{"https://orvanedrive.example/terms", true}, Case{"HTTP://example.org", true},
+                        Case{"market://details?id=com.tamsel.orvanedrive", false}, Case{"https://", false},
+                        Case{"file:///etc/passwd", false}, Case{"mailto:a@b.org", false}}) {
+    EXPECT_EQ(SdlUrlOpener::IsWebAddress(c.url), c.web) << c.url;
+  }
+  CapturedLog log;
+  SdlUrlOpener opener(log.Log());
+  EXPECT_FALSE(opener.OpenUrl("market://details?id=com.tamsel.orvanedrive"));
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_NE(log.Lines().back().second.find("cannot open market://details?id=com.tamsel.orvanedrive"), std::string::npos);
+}
+
 TEST(SilentAudioDeviceTest, KeepsPlaybackStateAsARealDeviceWould) {
   SilentAudioDevice audio;
   ASSERT_TRUE(audio.AddClip("music", std::vector<float>(44100, 0.0f), 44100));  // 1 s
