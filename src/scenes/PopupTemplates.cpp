@@ -286,6 +286,7 @@ Template RateUs() {
             popup._thanksText = &MenuArt::Label(runtime, "ThanksText", thanks, UiRect::Centered({0, 0}, {320, 60}),
                                                 "THANK YOU!", 30, Color::White());
             thanks.SetActive(false);
+            popup._rateUsThanksObject = &thanks;
             popup._duration = 0.4f;
           }};
 }
