@@ -5,7 +5,13 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "boot/ControllerManager.h"
+#include "platform/io/HttpHeaders.h"
+#include "profile/HashStringHelper.h"
+#include "profile/UserController.h"
+#include "support/fakes/FakeHttpTransport.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/AnalyticsDependencyStatus.h"
 #include "platform/ui/Image.h"
@@ -44,6 +50,14 @@ class PopupFixture : public MenuFixture {
     const bool tapped = Click(path);
     h.Frames(1);
     return tapped;
+  }
+  // Answers the oldest backend request with this signed body (it names its own salt).
+  bool RespondSigned(const std::string& body) {
+    const auto json = nlohmann::json::parse(body);
+    const std::string salt = json.value("salt", std::string());
+    platform::HttpHeaders headers;
+    headers.Set("hash", HashStringHelper::GetSha256Hash(body, salt + Users().GetUserId()));
+    return h.Http().Respond(200, body, headers);
   }
   int CrashCount(const std::string& line) {
     int n = 0;
