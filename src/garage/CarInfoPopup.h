@@ -30,8 +30,6 @@ struct BuyCarResponseDTO;
 // (through the backend) controls.
 class CarInfoPopup : public Popup {
  public:
-  static constexpr float BarHeight = 50.0f;
-
   // Speed, acceleration, boost force, boost storage.
   std::array<platform::Text*, 4> UpgradeLevelTexts{};
   std::array<platform::RectTransform*, 4> UpgradeProgressImages{};
@@ -48,6 +46,8 @@ class CarInfoPopup : public Popup {
   platform::CanvasGroup* Group = nullptr;
   platform::GameObject* Loading = nullptr;
   float _progressMaxWidth = 487.0f;
+  // Height of every bar; the layout's own unit size.
+  float _progressHeight = 50.0f;
   // Draws the car into CarImage (scene art); none: the picture is the StoreSprite alone.
   std::function<void(platform::GameObject& frame, int carId)> DrawCarPicture;
 

@@ -62,8 +62,6 @@ GameObject& Panel(Runtime& runtime, GameObject& root, float height, const std::s
   Image& panel = MenuArt::Panel(runtime, "Panel", root, UiRect::Centered({0, 0}, {PanelWidth, height}), MenuArt::Navy,
                                 26.0f);
   panel.SetRaycastTarget(true);
-  MenuArt::Panel(runtime, "Rim", panel.gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}}, MenuArt::NavyLight,
-                 4.0f);
   MenuArt::ShadowLabel(runtime, "Title", panel.gameObject(), Top(-22, {PanelWidth - 90, 40}), title, 28,
                        Color::White(), MenuArt::NavyDeep);
   return panel.gameObject();
@@ -156,7 +154,7 @@ Template Settings() {
             Runtime& runtime = root.runtime();
             auto& popup = Root<SettingsPopup>(root);
             popup.Group = root.GetComponent<CanvasGroup>();
-            GameObject& panel = Panel(runtime, root, 520, "SETTINGS");
+            GameObject& panel = Panel(runtime, root, 470, "SETTINGS");
             const Vector2 size{PanelWidth - 60, 54};
             Button& audio = ActionButton(runtime, "AudioButton", panel, Top(-80, size), MenuArt::NavyLight, "");
             popup.MuteImage = &UiFactory::Image(runtime, "MuteImage", audio.gameObject(),
@@ -180,7 +178,8 @@ Template Settings() {
             popup.FbDisconnectButton = &disconnect.gameObject();
             ActionButton(runtime, "PrivacyButton", panel, Top(-336, size), MenuArt::NavyLight, "PRIVACY")
                 .onClick.Add(&popup, &SettingsPopup::OnPrivacyClicked);
-            Button& dev = ActionButton(runtime, "DevButton", panel, Top(-400, size), MenuArt::NavyDeep, "DEVELOPER");
+            // Hidden whenever the dialog opens; it shares the privacy control's row.
+            Button& dev = ActionButton(runtime, "DevButton", panel, Top(-336, size), MenuArt::NavyDeep, "DEVELOPER");
             dev.onClick.Add(&popup, &SettingsPopup::OnDevPanelButtonClicked);
             popup.DevButton = &dev.gameObject();
             MenuArt::Label(runtime, "Version", panel, At({0.5f, 0}, {0, 18}, {200, 24}), "ORVANE DRIVE", 13,
@@ -195,7 +194,7 @@ Template Suggestion() {
             Runtime& runtime = root.runtime();
             auto& popup = Root<SuggestionPopup>(root);
             GameObject& panel = Panel(runtime, root, 470, "SUPPORT");
-            Message(runtime, panel, -64, 40, "Tell us what you think or what went wrong.", 16);
+            Message(runtime, panel, -62, 40, "Tell us what you think, or what went wrong.", 14);
             InputField& email =
                 Field(runtime, "EmailInputField", panel, Top(-112, {PanelWidth - 50, 46}), "your e-mail", false);
             // No typing filter: it could turn what the player typed into another address; the
@@ -309,17 +308,18 @@ Template CarInfo() {
                 GarageListBuilder::BuildCarPicture(frame.runtime(), frame, *design, {PanelWidth - 60, 150});
               }
             };
-            const float barWidth = 200.0f;
+            const float barWidth = 176.0f;
             popup._progressMaxWidth = barWidth;
+            popup._progressHeight = 18.0f;
             const std::array<const char*, 4> names{"SPEED", "ACCELERATION", "BOOST FORCE", "BOOST STORAGE"};
             for (std::size_t i = 0; i < names.size(); ++i) {
               const float y = -244.0f - static_cast<float>(i) * 46.0f;
               GameObject& rowObject =
                   UiFactory::Rect(runtime, std::string("Stat") + std::to_string(i), panel, Top(y, {PanelWidth - 40, 40}))
                       .gameObject();
-              MenuArt::Label(runtime, "Name", rowObject, At({0, 0.5f}, {6, 0}, {120, 30}), names[i], 14, MenuArt::Pale,
+              MenuArt::Label(runtime, "Name", rowObject, At({0, 0.5f}, {6, 0}, {134, 30}), names[i], 13, MenuArt::Pale,
                              TextAnchor::MiddleLeft);
-              Image& track = MenuArt::Panel(runtime, "Track", rowObject, At({0, 0.5f}, {128, 0}, {barWidth, 18}),
+              Image& track = MenuArt::Panel(runtime, "Track", rowObject, At({0, 0.5f}, {142, 0}, {barWidth, 18}),
                                             MenuArt::NavyDeep, 9.0f);
               Image& fill = MenuArt::Panel(runtime, "Bar", track.gameObject(), At({0, 0.5f}, {0, 0}, {0, 18}),
                                            MenuArt::Yellow, 9.0f);

@@ -62,7 +62,8 @@ void FacebookController::SigninToFacebook(SigninCallback callback) {
     if (controller == nullptr) return;
     platform::IFacebook* sdk = controller->Sdk();
     platform::Log& log = controller->runtime().log();
-    if (sdk == nullptr || !sdk->IsLoggedIn()) {
+    if (sdk == nullptr || !result.LoggedIn || !sdk->IsLoggedIn()) {
+      if (!result.Error.empty()) log.Debug("Facebook sign-in: " + result.Error);
       if (callback) callback(false, FbConnectResponseDTO{});
       log.Debug("There is a problem with facebook signin.");
       return;

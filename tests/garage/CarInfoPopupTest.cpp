@@ -57,7 +57,7 @@ TEST_F(CarDetails, ShowsTheCarItsBarsAndLevels) {
     EXPECT_EQ(info.UpgradeLevelTexts[i]->text(), std::to_string(levels[i]));
     EXPECT_FLOAT_EQ(info.UpgradeProgressImages[i]->sizeDelta().x,
                     info._progressMaxWidth * static_cast<float>(levels[i]) / static_cast<float>(sizes[i]));
-    EXPECT_FLOAT_EQ(info.UpgradeProgressImages[i]->sizeDelta().y, CarInfoPopup::BarHeight);
+    EXPECT_FLOAT_EQ(info.UpgradeProgressImages[i]->sizeDelta().y, info._progressHeight);
   }
   // Not owned, 50 gold: the price on a red buy control.
   EXPECT_TRUE(Visible(&info.BuyButton->gameObject()));

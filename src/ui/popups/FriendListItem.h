@@ -21,8 +21,9 @@ class UserController;
 // highlighted.
 class FriendListItem : public platform::Component {
  public:
-  // Name under which a row's picture is drawn ("fb_picture_<facebook id or me>").
-  static constexpr const char* PictureSpritePrefix = "fb_picture_";
+  // Name under which a row's picture is drawn ("fb_picture_disc_<facebook id or me>"); until the
+  // front end draws the pixels, the name makes it a round avatar.
+  static constexpr const char* PictureSpritePrefix = "fb_picture_disc_";
 
   platform::Text* OrderText = nullptr;
   platform::Text* TrophyText = nullptr;

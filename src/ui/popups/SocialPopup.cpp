@@ -20,6 +20,11 @@ namespace orvane {
 
 using namespace platform;
 
+namespace {
+// A player who has not picked a nickname still sees their own row named.
+std::string ShownName(const std::string& nickname) { return nickname.empty() ? "You" : nickname; }
+}  // namespace
+
 void SocialPopup::TakeReferences() {
   ControllerManager* hub = ControllerManager::Instance;
   if (hub == nullptr) return;
@@ -52,7 +57,8 @@ void SocialPopup::Arrange() {
     return;
   }
   if (MyNotConnectedListItem != nullptr && _userController != nullptr) {
-    MyNotConnectedListItem->Init(1, _userController->GetUserTrophy(), _userController->GetNickname(), true, nullptr);
+    MyNotConnectedListItem->Init(1, _userController->GetUserTrophy(), ShownName(_userController->GetNickname()), true,
+                                 nullptr);
   }
 }
 
@@ -72,7 +78,7 @@ void SocialPopup::FillFriends(const std::vector<FacebookFriend>& friends) {
   };
   std::vector<Entry> entries;
   entries.push_back({_userController != nullptr ? _userController->GetUserTrophy() : 0,
-                     _userController != nullptr ? _userController->GetNickname() : std::string(), nullptr});
+                     ShownName(_userController != nullptr ? _userController->GetNickname() : std::string()), nullptr});
   for (const FacebookFriend& f : friends) {
     auto entry = std::make_shared<Friend>();
     entry->FacebookId = f.FacebookId;

@@ -141,7 +141,7 @@ TEST_F(FacebookDialogs, SocialDialogShowsThePlayerAloneUntilConnected) {
   EXPECT_FALSE(social->ConnectedPanel->activeSelf());
   FriendListItem& mine = *social->MyNotConnectedListItem;
   EXPECT_EQ(mine.OrderText->text(), "1.");
-  EXPECT_EQ(mine.NickNameText->text(), Users().GetNickname());
+  EXPECT_EQ(mine.NickNameText->text(), Users().GetNickname().empty() ? "You" : Users().GetNickname());
   EXPECT_EQ(mine.TrophyText->text(), std::to_string(Users().GetUserTrophy()));
   EXPECT_TRUE(mine.IsMe());
   EXPECT_TRUE(mine.Highlighter->activeSelf());
