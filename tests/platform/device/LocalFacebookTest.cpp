@@ -168,5 +168,32 @@ TEST(LocalFacebookTest, ABrokenIdentityFileIsNamedAndTheSettingsIdentityStays) {
   }
 }
 
+TEST(LocalFacebookTest, ASignInLastsAcrossRunsUntilSignOut) {
+  DeviceTestDir dir;
+  MainThread mainThread;
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_FALSE(facebook.IsLoggedIn());
+    facebook.LogInWithReadPermissions({}, {});
+    mainThread.Drain();
+    ASSERT_TRUE(facebook.IsLoggedIn());
+  }
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_TRUE(facebook.IsLoggedIn());
+    EXPECT_FALSE(facebook.AccessToken().empty());
+    facebook.LogOut();
+  }
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_FALSE(facebook.IsLoggedIn());
+    facebook.LogInWithReadPermissions({}, {});
+    mainThread.Drain();
+  }
+  // Another configured identity does not inherit the session.
+  LocalFacebook other(dir.Path(), "20002", "Other", mainThread);
+  EXPECT_FALSE(other.IsLoggedIn());
+}
+
 }  // namespace
 }  // namespace orvane::platform::desktop

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/device/desktop/AtomicFileWriter.h"
 #include "platform/device/desktop/JsonLinesAnalyticsSink.h"
 
 namespace orvane::platform::desktop {
@@ -59,6 +60,26 @@ LocalFacebook::LocalFacebook(const std::filesystem::path& dataDir, std::string u
       _lines(dataDir / JsonLinesAnalyticsSink::FileName, log),
       _random(std::random_device{}()) {
   LoadIdentityFile(dataDir / IdentityFileName);
+  _sessionFile = dataDir / SessionFileName;
+  RestoreSession();
+}
+
+std::string LocalFacebook::NewToken() {
+  char token[40];
+  std::snprintf(token, sizeof token, "local-%016" PRIx64, static_cast<std::uint64_t>(_random()));
+  return token;
+}
+
+void LocalFacebook::RestoreSession() {
+  std::error_code ec;
+  if (_userId.empty() || !std::filesystem::exists(_sessionFile, ec)) return;
+  std::ifstream in(_sessionFile);
+  std::string id;
+  std::getline(in, id);
+  // A session of another identity (the settings changed) does not carry over.
+  if (id != _userId) return;
+  _loggedIn = true;
+  _accessToken = NewToken();
 }
 
 void LocalFacebook::LoadIdentityFile(const std::filesystem::path& file) {
@@ -121,10 +142,12 @@ void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& per
     result.Error = "no local identity configured";
     _log.Warning("facebook: sign-in refused, " + result.Error);
   } else {
-    char token[40];
-    std::snprintf(token, sizeof token, "local-%016" PRIx64, static_cast<std::uint64_t>(_random()));
-    _accessToken = token;
+    _accessToken = NewToken();
     _loggedIn = true;
+    std::string error;
+    if (!AtomicFileWriter::Write(_sessionFile, _userId + "\n", error)) {
+      _log.Warning("facebook: the sign-in is not kept for the next run: " + error);
+    }
     result.LoggedIn = true;
     result.AccessToken = _accessToken;
     result.UserId = _userId;
@@ -139,6 +162,9 @@ void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& per
 void LocalFacebook::LogOut() {
   _loggedIn = false;
   _accessToken.clear();
+  std::error_code ec;
+  std::filesystem::remove(_sessionFile, ec);
+  if (ec) _log.Warning("facebook: could not forget the sign-in: " + ec.message());
   _lines.Append(Entry("logout"));
 }
 

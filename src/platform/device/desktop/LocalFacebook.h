@@ -15,6 +15,7 @@ namespace orvane::platform::desktop {
 // user, pictures are drawn from the user id, and app events and invitations go to analytics.jsonl
 // as sink "facebook". Callbacks are posted to the main thread and run at its next drain.
 //
+// A sign-in lasts until sign-out, also across runs (facebook-session in the data folder).
 // The identity comes from the settings unless the data folder holds facebook.json, which names
 // the local account and its friends:
 //   {"userId": "1001", "name": "Ada", "friends": [{"facebookId": "1002", "userId": "u-2",
@@ -23,6 +24,8 @@ class LocalFacebook : public IFacebook {
  public:
   static constexpr const char* SinkName = "facebook";
   static constexpr const char* IdentityFileName = "facebook.json";
+  // Keeps a sign-in across runs, as the phone's SDK does; holds the user id only.
+  static constexpr const char* SessionFileName = "facebook-session";
 
   LocalFacebook(const std::filesystem::path& dataDir, std::string userId, std::string userName,
                 MainThread& mainThread, Log& log = Log::Global());
@@ -54,6 +57,8 @@ class LocalFacebook : public IFacebook {
   void Deliver(std::function<void()> callback);
   nlohmann::ordered_json Entry(const char* type) const;
   void LoadIdentityFile(const std::filesystem::path& file);
+  void RestoreSession();
+  std::string NewToken();
 
   std::string _userId;
   std::string _userName;
@@ -66,6 +71,7 @@ class LocalFacebook : public IFacebook {
   bool _loggedIn = false;
   int _inviteCount = 0;
   std::vector<FacebookFriend> _friends;
+  std::filesystem::path _sessionFile;
 };
 
 }  // namespace orvane::platform::desktop
