@@ -85,7 +85,8 @@ void CarInfoPopup::LayoutBars() {
       _configController->BoostForceLevelInfos().size(), _configController->BoostStorageLevelInfos().size()};
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const float share = tables[i] > 0 ? static_cast<float>(levels[i]) / static_cast<float>(tables[i]) : 0.0f;
-    if (RectTransform* bar = UpgradeProgressImages[i]) bar->SetSizeDelta(Vector2(_progressMaxWidth * share, _progressHeight));
+    if (RectTransform* bar = UpgradeProgressImages[i])
+      bar->SetSizeDelta(Vector2(_progressMaxWidth * share, _progressHeight));
     if (Text* label = UpgradeLevelTexts[i]) label->SetText(std::to_string(levels[i]));
   }
 }

@@ -59,11 +59,11 @@ T& Root(GameObject& root) {
 }
 
 GameObject& Panel(Runtime& runtime, GameObject& root, float height, const std::string& title) {
-  Image& panel = MenuArt::Panel(runtime, "Panel", root, UiRect::Centered({0, 0}, {PanelWidth, height}), MenuArt::Navy,
-                                26.0f);
+  Image& panel =
+      MenuArt::Panel(runtime, "Panel", root, UiRect::Centered({0, 0}, {PanelWidth, height}), MenuArt::Navy, 26.0f);
   panel.SetRaycastTarget(true);
-  MenuArt::ShadowLabel(runtime, "Title", panel.gameObject(), Top(-22, {PanelWidth - 90, 40}), title, 28,
-                       Color::White(), MenuArt::NavyDeep);
+  MenuArt::ShadowLabel(runtime, "Title", panel.gameObject(), Top(-22, {PanelWidth - 90, 40}), title, 28, Color::White(),
+                       MenuArt::NavyDeep);
   return panel.gameObject();
 }
 
@@ -85,8 +85,8 @@ Button& CloseButton(Runtime& runtime, GameObject& panel, T& popup) {
 }
 
 Text& Message(Runtime& runtime, GameObject& panel, float y, float height, const std::string& text, int size = 17) {
-  Text& label = UiFactory::Text(runtime, "Message", panel, Top(y, {PanelWidth - 48, height}), text, size,
-                                MenuArt::Pale, TextAnchor::MiddleCenter);
+  Text& label = UiFactory::Text(runtime, "Message", panel, Top(y, {PanelWidth - 48, height}), text, size, MenuArt::Pale,
+                                TextAnchor::MiddleCenter);
   label.SetWrap(true);
   return label;
 }
@@ -111,9 +111,9 @@ InputField& Field(Runtime& runtime, const std::string& name, GameObject& panel, 
   Text& text = UiFactory::Text(runtime, "Text", box.gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12}},
                                "", 17, MenuArt::Ink, anchor);
   text.SetWrap(multiLine);
-  Text& placeholder = UiFactory::Text(runtime, "Placeholder", box.gameObject(),
-                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12}}, hint, 16,
-                                      Color::Rgb(140, 146, 170), anchor);
+  Text& placeholder =
+      UiFactory::Text(runtime, "Placeholder", box.gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12}},
+                      hint, 16, Color::Rgb(140, 146, 170), anchor);
   field.SetTextComponent(&text);
   field.SetPlaceholder(&placeholder);
   field.SetLineType(multiLine ? InputLineType::MultiLine : InputLineType::SingleLine);
@@ -168,8 +168,8 @@ Template Settings() {
                 .onClick.Add(&popup, &SettingsPopup::OnSupportClicked);
             ActionButton(runtime, "RateUsButton", panel, Top(-208, size), MenuArt::Orange, "RATE US")
                 .onClick.Add(&popup, &SettingsPopup::OnRateUsClicked);
-            Button& connect = ActionButton(runtime, "FbConnectButton", panel, Top(-272, size),
-                                           Color::Rgb(59, 89, 152), "CONNECT FACEBOOK");
+            Button& connect = ActionButton(runtime, "FbConnectButton", panel, Top(-272, size), Color::Rgb(59, 89, 152),
+                                           "CONNECT FACEBOOK");
             connect.onClick.Add(&popup, &SettingsPopup::OnFacebookConnectButtonClicked);
             Button& disconnect = ActionButton(runtime, "FbDisconnectButton", panel, Top(-272, size),
                                               Color::Rgb(96, 106, 150), "DISCONNECT FACEBOOK");
@@ -251,15 +251,14 @@ Template RateUs() {
             popup._rateUsParentObject = &rating;
             popup._loveTheGameText = &MenuArt::ShadowLabel(runtime, "LoveTheGameText", rating, Top(-26, {320, 40}),
                                                            "LOVE THE GAME?", 30, MenuArt::Yellow, MenuArt::NavyDeep);
-            popup._tapAStarToRateText = &MenuArt::Label(runtime, "TapAStarToRateText", rating, Top(-76, {320, 30}),
-                                                        "Tap a star to rate it", 18, MenuArt::Pale,
-                                                        TextAnchor::MiddleCenter, false);
+            popup._tapAStarToRateText =
+                &MenuArt::Label(runtime, "TapAStarToRateText", rating, Top(-76, {320, 30}), "Tap a star to rate it", 18,
+                                MenuArt::Pale, TextAnchor::MiddleCenter, false);
             GameObject& row = UiFactory::Rect(runtime, "Stars", rating, Top(-120, {320, 64})).gameObject();
             for (int i = 0; i < 5; ++i) {
               const std::string name = "Star" + std::to_string(i + 1);
-              Button& button = UiFactory::Button(runtime, name, row,
-                                                 At({0, 0.5f}, {static_cast<float>(i) * 64.0f, 0}, {60, 60}),
-                                                 Color::Clear());
+              Button& button = UiFactory::Button(
+                  runtime, name, row, At({0, 0.5f}, {static_cast<float>(i) * 64.0f, 0}, {60, 60}), Color::Clear());
               RectTransform::Of(button.gameObject()).SetPivot(Vector2(0, 0.5f));
               MenuArt::Star(runtime, "Unlit", button.gameObject(), UiRect::Stretch(), MenuArt::NavyLight);
               Image& lit = MenuArt::Star(runtime, "Lit", button.gameObject(), UiRect::Stretch(), MenuArt::Yellow);
@@ -274,8 +273,8 @@ Template RateUs() {
             popup._rateUsButton =
                 &ActionButton(runtime, "RateButton", rating, At({0.5f, 0}, {0, 86}, {200, 54}), MenuArt::Green, "RATE");
             popup._rateUsButton->onClick.Add(&popup, &RateUsPopup::OnRateButtonClicked);
-            Button& noThanks = UiFactory::Button(runtime, "NoThanksButton", rating, At({0.5f, 0}, {0, 22}, {200, 44}),
-                                                 Color::Clear());
+            Button& noThanks =
+                UiFactory::Button(runtime, "NoThanksButton", rating, At({0.5f, 0}, {0, 22}, {200, 44}), Color::Clear());
             popup._noThanksText = &MenuArt::Label(runtime, "Label", noThanks.gameObject(), UiRect::Stretch(),
                                                   "NO THANKS", 17, Color::White(), TextAnchor::MiddleCenter, false);
             noThanks.onClick.Add(&popup, &RateUsPopup::OnNoThanksButtonClicked);
@@ -293,62 +292,62 @@ Template RateUs() {
 // ---- car details ------------------------------------------------------------------------------
 
 Template CarInfo() {
-  return {"CarInfoPopup", [](GameObject& root) {
-            Runtime& runtime = root.runtime();
-            auto& popup = Root<CarInfoPopup>(root);
-            popup.Group = root.GetComponent<CanvasGroup>();
-            GameObject& panel = Panel(runtime, root, 540, "");
-            popup.TitleText = &MenuArt::Label(runtime, "TitleText", panel, Top(-22, {PanelWidth - 90, 40}), "", 27,
-                                              Color::White());
-            Image& stage = MenuArt::Panel(runtime, "CarImage", panel, Top(-74, {PanelWidth - 60, 150}), MenuArt::Pale,
-                                          16.0f);
-            popup.CarImage = &stage;
-            popup.DrawCarPicture = [](GameObject& frame, int carId) {
-              if (const CarDesign* design = CarTemplates::Design(carId)) {
-                GarageListBuilder::BuildCarPicture(frame.runtime(), frame, *design, {PanelWidth - 60, 150});
-              }
-            };
-            const float barWidth = 176.0f;
-            popup._progressMaxWidth = barWidth;
-            popup._progressHeight = 18.0f;
-            const std::array<const char*, 4> names{"SPEED", "ACCELERATION", "BOOST FORCE", "BOOST STORAGE"};
-            for (std::size_t i = 0; i < names.size(); ++i) {
-              const float y = -244.0f - static_cast<float>(i) * 46.0f;
-              GameObject& rowObject =
-                  UiFactory::Rect(runtime, std::string("Stat") + std::to_string(i), panel, Top(y, {PanelWidth - 40, 40}))
-                      .gameObject();
-              MenuArt::Label(runtime, "Name", rowObject, At({0, 0.5f}, {6, 0}, {134, 30}), names[i], 13, MenuArt::Pale,
-                             TextAnchor::MiddleLeft);
-              Image& track = MenuArt::Panel(runtime, "Track", rowObject, At({0, 0.5f}, {142, 0}, {barWidth, 18}),
-                                            MenuArt::NavyDeep, 9.0f);
-              Image& fill = MenuArt::Panel(runtime, "Bar", track.gameObject(), At({0, 0.5f}, {0, 0}, {0, 18}),
-                                           MenuArt::Yellow, 9.0f);
-              RectTransform::Of(fill.gameObject()).SetPivot(Vector2(0, 0.5f));
-              popup.UpgradeProgressImages[i] = &fill.rectTransform();
-              popup.UpgradeLevelTexts[i] = &MenuArt::Label(runtime, "Level", rowObject, At({1, 0.5f}, {-6, 0}, {34, 30}),
-                                                           "1", 18, Color::White(), TextAnchor::MiddleRight);
-            }
-            // The bars' height is the panel's own; the dialog sets their width.
-            popup.BuyButton =
-                &ActionButton(runtime, "BuyButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}), MenuArt::Orange, "");
-            popup.BuyButtonImage = popup.BuyButton->gameObject().GetComponent<Image>();
-            MenuArt::Coin(runtime, "Coin", popup.BuyButton->gameObject(), At({0, 0.5f}, {16, 0}, {30, 30}));
-            popup.PriceText = &MenuArt::Label(runtime, "PriceText", popup.BuyButton->gameObject(),
-                                              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {16, 0}, {-56, 0}}, "0", 22,
-                                              Color::White());
-            popup.RedButtonSprite = MenuArt::Rounded("round_button_red", 16.0f);
-            popup.BuyButton->onClick.Add(&popup, &CarInfoPopup::OnBuyButtonClicked);
-            popup.SelectButton =
-                &ActionButton(runtime, "SelectButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}), MenuArt::Purple, "SELECT");
-            popup.SelectButton->onClick.Add(&popup, &CarInfoPopup::OnSelectButtonClicked);
-            Image& selected = MenuArt::Panel(runtime, "SelectedButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}),
-                                             MenuArt::Green, 16.0f);
-            MenuArt::Label(runtime, "Label", selected.gameObject(), UiRect::Stretch(), "\u2714 SELECTED", 20,
-                           Color::White());
-            popup.SelectedButton = &selected.gameObject();
-            CloseButton(runtime, panel, popup);
-            popup.Loading = &Spinner(runtime, "Loading", panel);
-          }};
+  return {
+      "CarInfoPopup", [](GameObject& root) {
+        Runtime& runtime = root.runtime();
+        auto& popup = Root<CarInfoPopup>(root);
+        popup.Group = root.GetComponent<CanvasGroup>();
+        GameObject& panel = Panel(runtime, root, 540, "");
+        popup.TitleText =
+            &MenuArt::Label(runtime, "TitleText", panel, Top(-22, {PanelWidth - 90, 40}), "", 27, Color::White());
+        Image& stage =
+            MenuArt::Panel(runtime, "CarImage", panel, Top(-74, {PanelWidth - 60, 150}), MenuArt::Pale, 16.0f);
+        popup.CarImage = &stage;
+        popup.DrawCarPicture = [](GameObject& frame, int carId) {
+          if (const CarDesign* design = CarTemplates::Design(carId)) {
+            GarageListBuilder::BuildCarPicture(frame.runtime(), frame, *design, {PanelWidth - 60, 150});
+          }
+        };
+        const float barWidth = 176.0f;
+        popup._progressMaxWidth = barWidth;
+        popup._progressHeight = 18.0f;
+        const std::array<const char*, 4> names{"SPEED", "ACCELERATION", "BOOST FORCE", "BOOST STORAGE"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          const float y = -244.0f - static_cast<float>(i) * 46.0f;
+          GameObject& rowObject =
+              UiFactory::Rect(runtime, std::string("Stat") + std::to_string(i), panel, Top(y, {PanelWidth - 40, 40}))
+                  .gameObject();
+          MenuArt::Label(runtime, "Name", rowObject, At({0, 0.5f}, {6, 0}, {134, 30}), names[i], 13, MenuArt::Pale,
+                         TextAnchor::MiddleLeft);
+          Image& track = MenuArt::Panel(runtime, "Track", rowObject, At({0, 0.5f}, {142, 0}, {barWidth, 18}),
+                                        MenuArt::NavyDeep, 9.0f);
+          Image& fill =
+              MenuArt::Panel(runtime, "Bar", track.gameObject(), At({0, 0.5f}, {0, 0}, {0, 18}), MenuArt::Yellow, 9.0f);
+          RectTransform::Of(fill.gameObject()).SetPivot(Vector2(0, 0.5f));
+          popup.UpgradeProgressImages[i] = &fill.rectTransform();
+          popup.UpgradeLevelTexts[i] = &MenuArt::Label(runtime, "Level", rowObject, At({1, 0.5f}, {-6, 0}, {34, 30}),
+                                                       "1", 18, Color::White(), TextAnchor::MiddleRight);
+        }
+        // The bars' height is the panel's own; the dialog sets their width.
+        popup.BuyButton =
+            &ActionButton(runtime, "BuyButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}), MenuArt::Orange, "");
+        popup.BuyButtonImage = popup.BuyButton->gameObject().GetComponent<Image>();
+        MenuArt::Coin(runtime, "Coin", popup.BuyButton->gameObject(), At({0, 0.5f}, {16, 0}, {30, 30}));
+        popup.PriceText = &MenuArt::Label(runtime, "PriceText", popup.BuyButton->gameObject(),
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {16, 0}, {-56, 0}}, "0", 22, Color::White());
+        popup.RedButtonSprite = MenuArt::Rounded("round_button_red", 16.0f);
+        popup.BuyButton->onClick.Add(&popup, &CarInfoPopup::OnBuyButtonClicked);
+        popup.SelectButton =
+            &ActionButton(runtime, "SelectButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}), MenuArt::Purple, "SELECT");
+        popup.SelectButton->onClick.Add(&popup, &CarInfoPopup::OnSelectButtonClicked);
+        Image& selected =
+            MenuArt::Panel(runtime, "SelectedButton", panel, At({0.5f, 0}, {0, 24}, {220, 58}), MenuArt::Green, 16.0f);
+        MenuArt::Label(runtime, "Label", selected.gameObject(), UiRect::Stretch(), "\u2714 SELECTED", 20,
+                       Color::White());
+        popup.SelectedButton = &selected.gameObject();
+        CloseButton(runtime, panel, popup);
+        popup.Loading = &Spinner(runtime, "Loading", panel);
+      }};
 }
 
 // ---- Facebook ---------------------------------------------------------------------------------
@@ -359,15 +358,15 @@ Template FacebookAlert() {
             auto& popup = Root<FacebookAlertPopup>(root);
             GameObject& panel = Panel(runtime, root, 360, "ACCOUNT FOUND");
             Message(runtime, panel, -66, 60, "This Facebook account already has a game account. Play on with it?", 16);
-            Image& card = MenuArt::Panel(runtime, "Account", panel, Top(-138, {PanelWidth - 80, 70}),
-                                         MenuArt::NavyLight, 16.0f);
-            popup.NicknameText = &MenuArt::Label(runtime, "NicknameText", card.gameObject(),
-                                                 At({0, 0.5f}, {16, 0}, {200, 34}), "", 21, Color::White(),
-                                                 TextAnchor::MiddleLeft);
+            Image& card =
+                MenuArt::Panel(runtime, "Account", panel, Top(-138, {PanelWidth - 80, 70}), MenuArt::NavyLight, 16.0f);
+            popup.NicknameText =
+                &MenuArt::Label(runtime, "NicknameText", card.gameObject(), At({0, 0.5f}, {16, 0}, {200, 34}), "", 21,
+                                Color::White(), TextAnchor::MiddleLeft);
             MenuArt::Star(runtime, "Trophy", card.gameObject(), At({1, 0.5f}, {-70, 0}, {30, 30}), MenuArt::Yellow);
-            popup.TrophyText = &MenuArt::Label(runtime, "TrophyText", card.gameObject(),
-                                               At({1, 0.5f}, {-14, 0}, {54, 34}), "0", 20, Color::White(),
-                                               TextAnchor::MiddleRight);
+            popup.TrophyText =
+                &MenuArt::Label(runtime, "TrophyText", card.gameObject(), At({1, 0.5f}, {-14, 0}, {54, 34}), "0", 20,
+                                Color::White(), TextAnchor::MiddleRight);
             Message(runtime, panel, -214, 40, "This device's progress is replaced by that account's.", 14);
             ActionButton(runtime, "OkButton", panel, At({0.5f, 0}, {0, 24}, {240, 54}), MenuArt::Green,
                          "USE THAT ACCOUNT", 18)
@@ -386,13 +385,13 @@ Template FriendRow() {
             auto& item = row.AddComponent<FriendListItem>();
             Image& back = MenuArt::Panel(runtime, "Background", row, UiRect::Stretch(), MenuArt::NavyLight, 14.0f);
             back.SetRaycastTarget(false);
-            Image& highlight = MenuArt::Panel(runtime, "Highlighter", row, UiRect::Stretch(),
-                                              MenuArt::Purple.WithAlpha(0.85f), 14.0f);
+            Image& highlight =
+                MenuArt::Panel(runtime, "Highlighter", row, UiRect::Stretch(), MenuArt::Purple.WithAlpha(0.85f), 14.0f);
             item.Highlighter = &highlight.gameObject();
             item.OrderText = &MenuArt::Label(runtime, "OrderText", row, At({0, 0.5f}, {10, 0}, {40, 30}), "1.", 19,
                                              Color::White(), TextAnchor::MiddleLeft);
-            item.ProfileImage = &MenuArt::Disc(runtime, "ProfileImage", row, At({0, 0.5f}, {54, 0}, {48, 48}),
-                                               MenuArt::Pale);
+            item.ProfileImage =
+                &MenuArt::Disc(runtime, "ProfileImage", row, At({0, 0.5f}, {54, 0}, {48, 48}), MenuArt::Pale);
             item.NickNameText = &MenuArt::Label(runtime, "NickNameText", row, At({0, 0.5f}, {112, 0}, {160, 30}), "",
                                                 18, Color::White(), TextAnchor::MiddleLeft);
             MenuArt::Star(runtime, "Trophy", row, At({1, 0.5f}, {-64, 0}, {26, 26}), MenuArt::Yellow);
@@ -423,8 +422,8 @@ Template Social() {
             popup.NotConnectedPanel = &off;
 
             GameObject& on = UiFactory::Rect(runtime, "ConnectedPanel", panel, UiRect::Stretch()).gameObject();
-            RectTransform& list = UiFactory::Rect(runtime, "FriendContentArea", on,
-                                                  {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-40, -200}});
+            RectTransform& list =
+                UiFactory::Rect(runtime, "FriendContentArea", on, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-40, -200}});
             popup.FriendContentArea = &list;
             ActionButton(runtime, "InviteButton", on, At({0.5f, 0}, {0, 30}, {260, 56}), MenuArt::Green,
                          "INVITE FRIENDS", 18)
@@ -455,9 +454,8 @@ Template FindOpponent(const char* name) {
             Runtime& runtime = root.runtime();
             auto& popup = Root<FindOpponentPopup>(root);
             GameObject& panel = Panel(runtime, root, 290, "FIND OPPONENT");
-            popup.ParticipantText =
-                &MenuArt::Label(runtime, "ParticipantText", panel, Top(-72, {PanelWidth - 40, 30}), "", 20,
-                                MenuArt::Yellow);
+            popup.ParticipantText = &MenuArt::Label(runtime, "ParticipantText", panel, Top(-72, {PanelWidth - 40, 30}),
+                                                    "", 20, MenuArt::Yellow);
             Message(runtime, panel, -110, 70, "Online races are not available yet. Keep practising!");
             ActionButton(runtime, "OkButton", panel, At({0.5f, 0}, {0, 24}, {180, 54}), MenuArt::Green, "OK")
                 .onClick.Add(&popup, &FindOpponentPopup::OnCloseButtonClicked);

@@ -122,9 +122,12 @@ TEST_F(FacebookDialogs, AdoptingTheOtherAccountRestartsWithIt) {
   Settle(0.5);
   ASSERT_NE(Open<FacebookAlertPopup>(), nullptr);
   ASSERT_TRUE(Tap(Path("FacebookAlertPopup", "Panel/OkButton")));
-  ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene") && ControllerManager::Instance != nullptr &&
-                                      ControllerManager::Instance->UserController->IsUserRegistered(); },
-                         10.0));
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        return h.InScene("GameplayScene") && ControllerManager::Instance != nullptr &&
+               ControllerManager::Instance->UserController->IsUserRegistered();
+      },
+      10.0));
   UserController& users = *ControllerManager::Instance->UserController;
   EXPECT_EQ(users.GetUserId(), "other-player");
   EXPECT_EQ(users.GetPassword(), "other-secret");

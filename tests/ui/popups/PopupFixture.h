@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "boot/ControllerManager.h"
-#include "platform/io/HttpHeaders.h"
-#include "profile/HashStringHelper.h"
-#include "profile/UserController.h"
-#include "support/fakes/FakeHttpTransport.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/AnalyticsDependencyStatus.h"
+#include "platform/io/HttpHeaders.h"
 #include "platform/ui/Image.h"
+#include "profile/HashStringHelper.h"
+#include "profile/UserController.h"
 #include "support/fakes/FakeAnalyticsSink.h"
+#include "support/fakes/FakeHttpTransport.h"
 #include "ui/menus/MenuFixture.h"
 #include "ui/popups/Popup.h"
 #include "ui/popups/PopupController.h"

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/InputField.h"
 #include "support/Screenshot.h"
 #include "support/fakes/FakeConnectivity.h"
 #include "support/fakes/FakeFacebook.h"
 #include "ui/popups/PopupFixture.h"
 #include "ui/popups/RateUsPopup.h"
 #include "ui/popups/SuggestionPopup.h"
-#include "platform/ui/InputField.h"
 
 namespace orvane::test {
 namespace {
@@ -33,7 +33,9 @@ class PopupShots : public PopupFixture {
   }
 };
 
-TEST_F(PopupShots, DISABLED_Settings) { ShowAndShoot([] { Popups().ShowSettingsPopup(); }, "dialog-settings.png"); }
+TEST_F(PopupShots, DISABLED_Settings) {
+  ShowAndShoot([] { Popups().ShowSettingsPopup(); }, "dialog-settings.png");
+}
 
 TEST_F(PopupShots, DISABLED_Support) {
   Popups().ShowSuggestionPopup();
@@ -45,7 +47,9 @@ TEST_F(PopupShots, DISABLED_Support) {
   Shoot("dialog-support.png");
 }
 
-TEST_F(PopupShots, DISABLED_Privacy) { ShowAndShoot([] { Popups().ShowGDPRPopup(); }, "dialog-privacy.png"); }
+TEST_F(PopupShots, DISABLED_Privacy) {
+  ShowAndShoot([] { Popups().ShowGDPRPopup(); }, "dialog-privacy.png");
+}
 
 TEST_F(PopupShots, DISABLED_NoConnection) {
   h.Connectivity().SetConnected(false);
@@ -82,8 +86,8 @@ TEST_F(PopupShots, DISABLED_Friends) {
   h.Facebook().DeliverPending();
   h.Frames(1);
   std::string me = Users().GetUserId();
-  ASSERT_TRUE(RespondSigned(R"({"salt":"5","success":true,"userId":")" + me +
-                            R"(","password":"","nickname":"","trophy":0})"));
+  ASSERT_TRUE(
+      RespondSigned(R"({"salt":"5","success":true,"userId":")" + me + R"(","password":"","nickname":"","trophy":0})"));
   h.Frames(1);
   h.Facebook().DeliverPending();
   h.Frames(2);

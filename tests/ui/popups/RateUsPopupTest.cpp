@@ -119,7 +119,8 @@ TEST(RatingPromptAcrossRuns, AHighRatingSurvivesARestart) {
     h.Boot();
     ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
     EXPECT_EQ(h.Prefs().GetInt("IsGameRated"), 1);
-    for (int level : {7, 15, 22}) EXPECT_FALSE(ControllerManager::Instance->ConfigController->ShouldShowRateUsPopup(level, true));
+    for (int level : {7, 15, 22})
+      EXPECT_FALSE(ControllerManager::Instance->ConfigController->ShouldShowRateUsPopup(level, true));
   }
   std::filesystem::remove_all(dir);
 }
