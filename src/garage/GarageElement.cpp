@@ -6,9 +6,9 @@
 #include "garage/GarageController.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
 #include "profile/UserController.h"
-#include "platform/core/Runtime.h"
 #include "services/AudioController.h"
 #include "ui/popups/PopupController.h"
 

@@ -109,8 +109,8 @@ GarageElement& BuildCard(Runtime& runtime, GameObject& content, const CarTemplat
 
   // The details control sits over the picture's corner and takes its own taps; the card keeps
   // its select and buy tap.
-  Button& details = UiFactory::Button(runtime, "DetailsButton", card,
-                                      {{1, 1}, {1, 1}, {1, 1}, {-14, -14}, {40, 40}}, MenuArt::NavyLight, "circle");
+  Button& details = UiFactory::Button(runtime, "DetailsButton", card, {{1, 1}, {1, 1}, {1, 1}, {-14, -14}, {40, 40}},
+                                      MenuArt::NavyLight, "circle");
   MenuArt::Label(runtime, "Label", details.gameObject(), UiRect::Stretch(), "i", 22, Color::White());
   details.onClick.Add(&element, &GarageElement::OnDetailsButtonClicked);
   return element;

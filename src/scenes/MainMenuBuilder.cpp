@@ -189,13 +189,12 @@ void BuildMainPage(Runtime& runtime, RectTransform& page, MenuUI& menu) {
     });
     return &button.gameObject();
   };
-  GameObject* settings =
-      popupButton("SettingsButton", -128, "SETTINGS", MenuArt::NavyLight,
-                  [](PopupController& popups) { popups.ShowSettingsPopup(); });
+  GameObject* settings = popupButton("SettingsButton", -128, "SETTINGS", MenuArt::NavyLight,
+                                     [](PopupController& popups) { popups.ShowSettingsPopup(); });
   MenuArt::Ring(runtime, "Gear", *settings, At({0.5f, 1}, {0, -8}, {28, 28}), Color::White());
   MenuArt::Disc(runtime, "Hub", *settings, At({0.5f, 1}, {0, -17}, {10, 10}), Color::White());
   GameObject* social = popupButton("SocialButton", -194, "FRIENDS", MenuArt::Purple,
-                                  [](PopupController& popups) { popups.ShowSocialPopup(); });
+                                   [](PopupController& popups) { popups.ShowSocialPopup(); });
   MenuArt::Disc(runtime, "Head", *social, At({0.5f, 1}, {-8, -8}, {16, 16}), Color::White());
   MenuArt::Disc(runtime, "Head2", *social, At({0.5f, 1}, {9, -10}, {13, 13}), Color::White().WithAlpha(0.8f));
   MenuArt::Panel(runtime, "Body", *social, At({0.5f, 1}, {-3, -24}, {34, 12}), Color::White(), 6.0f);

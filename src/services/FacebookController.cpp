@@ -56,44 +56,44 @@ void FacebookController::SigninToFacebook(SigninCallback callback) {
     return;
   }
   auto self = RefAs<FacebookController>();
-  sdk->LogInWithReadPermissions({"public_profile", "user_friends"}, [self, callback](
-                                                                        const platform::FacebookLoginResult& result) {
-    FacebookController* controller = self.Get();
-    if (controller == nullptr) return;
-    platform::IFacebook* sdk = controller->Sdk();
-    platform::Log& log = controller->runtime().log();
-    if (sdk == nullptr || !result.LoggedIn || !sdk->IsLoggedIn()) {
-      if (!result.Error.empty()) log.Debug("Facebook sign-in: " + result.Error);
-      if (callback) callback(false, FbConnectResponseDTO{});
-      log.Debug("There is a problem with facebook signin.");
-      return;
-    }
-    controller->AccessTokenString = sdk->AccessToken();
-    const std::string facebookId = sdk->UserId();
-    log.Debug("Facebook logged in with FacebookId: " + facebookId);
-    if (controller->_networkController == nullptr) {
-      log.Error("FacebookController: no backend client; the account cannot be linked");
-      controller->LogoutToFacebook();
-      if (callback) callback(false, FbConnectResponseDTO{});
-      return;
-    }
-    controller->_networkController->FbConnectRequest(
-        facebookId, controller->AccessTokenString, [self, callback](const FbConnectResponseDTO& reply) {
-          FacebookController* controller = self.Get();
-          if (controller == nullptr) return;
-          platform::Log& log = controller->runtime().log();
-          if (reply.success) {
-            log.Debug("Facebook connect to backend!");
-            log.Debug("Facebook logged in with UserId: " + reply.userId);
-            if (controller->_userController != nullptr) controller->_userController->SetIsFbLoggedIn(true);
-            if (callback) callback(true, reply);
-          } else {
-            log.Debug("Facebook cannot connect to backend!");
-            controller->LogoutToFacebook();
-            if (callback) callback(false, FbConnectResponseDTO{});
-          }
-        });
-  });
+  sdk->LogInWithReadPermissions(
+      {"public_profile", "user_friends"}, [self, callback](const platform::FacebookLoginResult& result) {
+        FacebookController* controller = self.Get();
+        if (controller == nullptr) return;
+        platform::IFacebook* sdk = controller->Sdk();
+        platform::Log& log = controller->runtime().log();
+        if (sdk == nullptr || !result.LoggedIn || !sdk->IsLoggedIn()) {
+          if (!result.Error.empty()) log.Debug("Facebook sign-in: " + result.Error);
+          if (callback) callback(false, FbConnectResponseDTO{});
+          log.Debug("There is a problem with facebook signin.");
+          return;
+        }
+        controller->AccessTokenString = sdk->AccessToken();
+        const std::string facebookId = sdk->UserId();
+        log.Debug("Facebook logged in with FacebookId: " + facebookId);
+        if (controller->_networkController == nullptr) {
+          log.Error("FacebookController: no backend client; the account cannot be linked");
+          controller->LogoutToFacebook();
+          if (callback) callback(false, FbConnectResponseDTO{});
+          return;
+        }
+        controller->_networkController->FbConnectRequest(
+            facebookId, controller->AccessTokenString, [self, callback](const FbConnectResponseDTO& reply) {
+              FacebookController* controller = self.Get();
+              if (controller == nullptr) return;
+              platform::Log& log = controller->runtime().log();
+              if (reply.success) {
+                log.Debug("Facebook connect to backend!");
+                log.Debug("Facebook logged in with UserId: " + reply.userId);
+                if (controller->_userController != nullptr) controller->_userController->SetIsFbLoggedIn(true);
+                if (callback) callback(true, reply);
+              } else {
+                log.Debug("Facebook cannot connect to backend!");
+                controller->LogoutToFacebook();
+                if (callback) callback(false, FbConnectResponseDTO{});
+              }
+            });
+      });
 }
 
 void FacebookController::LogoutToFacebook() {

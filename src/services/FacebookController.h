@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "backend/FbConnectResponseDTO.h"
+#include "platform/core/Component.h"
 #include "platform/device/AnalyticsParameter.h"
 #include "platform/device/FacebookFriend.h"
 #include "platform/device/FacebookPictureResult.h"

@@ -9,10 +9,10 @@
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/PreferenceStore.h"
-#include "support/fakes/FakeAnalyticsSink.h"
-#include "ui/popups/PopupController.h"
 #include "profile/UserController.h"
 #include "support/Harness.h"
+#include "support/fakes/FakeAnalyticsSink.h"
+#include "ui/popups/PopupController.h"
 
 namespace orvane::app {
 namespace {

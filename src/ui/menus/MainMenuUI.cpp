@@ -33,7 +33,9 @@ void MainMenuUI::Start() {
 
 void MainMenuUI::OnDestroy() {
   if (!_storeSubscribed) return;
-  if (PopupController* popups = _popupRef.Get()) popups->OnOpenStoreTriggered.Remove(this, &MainMenuUI::OnOpenStoreTriggered);
+  if (PopupController* popups = _popupRef.Get()) {
+    popups->OnOpenStoreTriggered.Remove(this, &MainMenuUI::OnOpenStoreTriggered);
+  }
   _storeSubscribed = false;
 }
 

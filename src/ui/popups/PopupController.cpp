@@ -103,7 +103,8 @@ void PopupController::OpenAfterClose(const char* line, const Template& recipe, B
     if (backdrop == Backdrop::Shown) popups->SetDark(true);
     if (backdrop == Backdrop::Hidden) popups->SetDark(false);
     GameObject* object = popups->runtime().Instantiate(recipe, canvas);
-    if (scaleAtCreation) object->transform().SetLocalScale(Vector3(*scaleAtCreation, *scaleAtCreation, *scaleAtCreation));
+    if (scaleAtCreation)
+      object->transform().SetLocalScale(Vector3(*scaleAtCreation, *scaleAtCreation, *scaleAtCreation));
     Popup* popup = object->GetComponent<Popup>();
     if (popup == nullptr) {
       popups->runtime().log().Error("PopupController: " + name + ": template " + recipe.name + " holds no popup");

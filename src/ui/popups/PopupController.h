@@ -84,8 +84,8 @@ class PopupController : public platform::Component {
   void TakeReferences();
   void CrashLog(const char* line);
   // The shared open algorithm. scaleAtCreation empty: the template's own scale.
-  void Open(const char* line, const platform::Template& recipe, Backdrop backdrop,
-            std::optional<float> scaleAtCreation, bool animateScale, SetUp setUp);
+  void Open(const char* line, const platform::Template& recipe, Backdrop backdrop, std::optional<float> scaleAtCreation,
+            bool animateScale, SetUp setUp);
   void OpenAfterClose(const char* line, const platform::Template& recipe, Backdrop backdrop,
                       std::optional<float> scaleAtCreation, bool animateScale, SetUp setUp);
   void SetDark(bool shown);

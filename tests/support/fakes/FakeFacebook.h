@@ -68,8 +68,8 @@ class FakeFacebook : public platform::IFacebook {
       if (onResult) onResult(_pictureResult);
     });
   }
-  void RequestFriends(std::function<void(const std::vector<platform::FacebookFriend>&, const std::string&)> onResult)
-      override {
+  void RequestFriends(
+      std::function<void(const std::vector<platform::FacebookFriend>&, const std::string&)> onResult) override {
     ++_friendRequests;
     _pending.Post([this, onResult = std::move(onResult)]() {
       if (onResult) onResult(_friends, _loggedIn ? std::string() : std::string("not logged in"));
