@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Runtime.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/fakes/FakeConnectivity.h"
 #include "ui/menus/MainMenuUI.h"
@@ -201,6 +202,26 @@ TEST_F(PopupManager, MenuControlsOpenSettingsAndFriends) {
   Settle();
   ASSERT_NE(Popups().ActivePopup(), nullptr);
   EXPECT_EQ(Popups().ActivePopup()->gameObject().name(), "SocialPopup");
+}
+
+// Without its scene data the manager opens nothing, says so, and never strands the race flow.
+TEST(PopupManagerWithoutScene, RefusesOpensAloudAndStillHandsTheRatingOn) {
+  platform::Runtime runtime;
+  std::vector<std::string> errors;
+  runtime.log().SetSink([](platform::LogLevel, std::string_view) {});
+  runtime.log().SetTap([&](platform::LogLevel level, std::string_view line) {
+    if (level == platform::LogLevel::Error) errors.emplace_back(line);
+  });
+  auto& popups = runtime.CreateObject("PopupController")->AddComponent<PopupController>();
+  bool handedOn = false;
+  popups.ShowRateUsPopup([&] { handedOn = true; });
+  EXPECT_TRUE(handedOn);
+  popups.ShowSettingsPopup();
+  runtime.Frame(1.0 / 60.0);
+  runtime.EndFrame();
+  EXPECT_FALSE(popups.IsPopupActive());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[1].find("ShowSettingsPopup"), std::string::npos);
 }
 
 }  // namespace
