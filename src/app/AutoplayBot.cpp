@@ -20,6 +20,9 @@
 #include "ui/menus/EndGamePage.h"
 #include "ui/menus/MenuUI.h"
 #include "ui/menus/RewardPage.h"
+#include "ui/popups/Popup.h"
+#include "ui/popups/PopupController.h"
+#include "ui/popups/RateUsPopup.h"
 
 namespace orvane::app {
 
@@ -104,6 +107,20 @@ std::vector<GameObject*> AutoplayBot::LeaveControls(bool watchVideo) const {
   return out;
 }
 
+std::vector<GameObject*> AutoplayBot::DialogControls() const {
+  ControllerManager* hub = ControllerManager::Instance;
+  Popup* popup = hub != nullptr && hub->PopupController != nullptr ? hub->PopupController->ActivePopup() : nullptr;
+  if (popup == nullptr || popup->IsHiding()) return {};
+  // The bot never rates the game; it waits for the prompt's no-thanks control.
+  if (auto* prompt = dynamic_cast<RateUsPopup*>(popup)) {
+    if (prompt->_noThanksButton == nullptr) return {};
+    return {&prompt->_noThanksButton->gameObject()};
+  }
+  std::vector<GameObject*> out;
+  if (GameObject* close = popup->gameObject().Find("Panel/CloseButton")) out.push_back(close);
+  return out;
+}
+
 bool AutoplayBot::TapFirstTappable(const std::vector<GameObject*>& candidates) {
   UiQuery query(runtime());
   for (GameObject* object : candidates) {
@@ -158,7 +175,10 @@ void AutoplayBot::BeforeFrame() {
   _wasStarted = started;
   if (Done()) return;
 
-  if (started) {
+  if (hub->PopupController != nullptr && hub->PopupController->IsPopupActive()) {
+    // A dialog over the race or the menu: deal with it first.
+    if (TapFirstTappable(DialogControls())) _lastProgress = now;
+  } else if (started) {
     // Every third race, take the rewarded offer on the end page when it is there.
     const bool watch = _racesDone % 3 == 2;
     if (TapFirstTappable(LeaveControls(watch))) _lastProgress = now;

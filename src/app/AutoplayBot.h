@@ -19,7 +19,8 @@ namespace orvane::app {
 
 // Plays the game headless like a player: taps the menu's play control, drives each race with the
 // level's stored proof (hold everywhere when it has none), leaves the end page through its own
-// controls and now and then watches a rewarded video. One line per race goes to `say`.
+// controls and now and then watches a rewarded video. Dialogs are closed; the rating prompt is
+// declined. One line per race goes to `say`.
 class AutoplayBot : public platform::Component {
  public:
   using Say = std::function<void(const std::string&)>;
@@ -42,6 +43,8 @@ class AutoplayBot : public platform::Component {
   const Presses& ProofFor(int level);
   bool TapFirstTappable(const std::vector<platform::GameObject*>& candidates);
   std::vector<platform::GameObject*> LeaveControls(bool watchVideo) const;
+  // The control that declines or closes the open dialog, once it can be tapped.
+  std::vector<platform::GameObject*> DialogControls() const;
 
   int _racesWanted = 1;
   int _racesDone = 0;

@@ -145,10 +145,11 @@ void DesktopServices::Install() {
   auto connectivity = std::make_unique<desktop::InterfaceConnectivity>(log);
   _connectivity = connectivity.get();
   _runtime.Set<IConnectivity>(std::move(connectivity));
+  // The game switches its own log off; an address that was not opened must still be told.
   if (_headless) {
-    _runtime.Set<IUrlOpener>(std::make_unique<RefusingUrlOpener>(log));
+    _runtime.Set<IUrlOpener>(std::make_unique<RefusingUrlOpener>(Log::Global()));
   } else {
-    _runtime.Set<IUrlOpener>(std::make_unique<desktop::SdlUrlOpener>(log));
+    _runtime.Set<IUrlOpener>(std::make_unique<desktop::SdlUrlOpener>(Log::Global()));
   }
   _runtime.Set<IFacebook>(std::make_unique<desktop::LocalFacebook>(
       _paths.dataDir, s.GetString("FacebookUserId"), s.GetString("FacebookUserName"), _runtime.mainThread(), log));

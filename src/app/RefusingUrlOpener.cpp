@@ -6,7 +6,7 @@ namespace orvane::app {
 
 bool RefusingUrlOpener::OpenUrl(std::string_view url) {
   ++_refused;
-  _log.Debug("headless run: not opening " + std::string(url));
+  _log.Warning("open url: headless run, no browser; not opened: " + std::string(url));
   return false;
 }
 

@@ -17,22 +17,11 @@
 #include "services/AudioController.h"
 #include "ui/menus/MenuUI.h"
 #include "ui/menus/TopBarUI.h"
+#include "ui/popups/PopupController.h"
 
 namespace orvane {
 
 using namespace platform;
-
-namespace {
-
-// The click sound comes from the audio controller once it offers its clips.
-template <class Audio>
-void PlayOpenClip([[maybe_unused]] Audio* audio) {
-  if constexpr (requires(Audio & a) { a.PlayOneShot(a.AudioOpen); }) {
-    if (audio != nullptr) audio->PlayOneShot(audio->AudioOpen);
-  }
-}
-
-}  // namespace
 
 void GarageElement::Awake() {
   if (ControllerManager* hub = ControllerManager::Instance) {
@@ -112,7 +101,18 @@ void GarageElement::ShowNotEnoughGold() {
   if (auto* menu = runtime().FindObjectOfType<MenuUI>()) menu->PulseGold();
 }
 
-void GarageElement::PlayClickSound() { PlayOpenClip(_audioController); }
+void GarageElement::PlayClickSound() {
+  if (_audioController != nullptr) _audioController->PlayOneShot(_audioController->AudioOpen);
+}
+
+void GarageElement::OnDetailsButtonClicked() {
+  ControllerManager* hub = ControllerManager::Instance;
+  if (hub == nullptr || hub->PopupController == nullptr) {
+    runtime().log().Error("garage: no popup controller; the car details cannot open");
+    return;
+  }
+  hub->PopupController->ShowCarInfoPopup(CarID);
+}
 
 void GarageElement::OnButtonClicked() {
   PlayClickSound();

@@ -16,7 +16,8 @@ class GarageController;
 class UserController;
 
 // One car in the garage list: selected, owned, or for sale (locked while the player cannot
-// afford it). Its control selects an owned car or buys it on the spot with gold.
+// afford it). Its control selects an owned car or buys it on the spot with gold; its details
+// control opens the car details dialog.
 class GarageElement : public platform::Component {
  public:
   enum class State { Selected, Owned, ForSale, Locked };
@@ -36,6 +37,8 @@ class GarageElement : public platform::Component {
 
   void Refresh();
   void OnButtonClicked();
+  // The card's details control: opens the car details dialog.
+  void OnDetailsButtonClicked();
 
   // What the entry shows now.
   State CurrentState() const;

@@ -106,6 +106,13 @@ GarageElement& BuildCard(Runtime& runtime, GameObject& content, const CarTemplat
   element.LockedOverlay = &locked.gameObject();
 
   button.onClick.Add(&element, &GarageElement::OnButtonClicked);
+
+  // The details control sits over the picture's corner and takes its own taps; the card keeps
+  // its select and buy tap.
+  Button& details = UiFactory::Button(runtime, "DetailsButton", card, {{1, 1}, {1, 1}, {1, 1}, {-14, -14}, {40, 40}},
+                                      MenuArt::NavyLight, "circle");
+  MenuArt::Label(runtime, "Label", details.gameObject(), UiRect::Stretch(), "i", 22, Color::White());
+  details.onClick.Add(&element, &GarageElement::OnDetailsButtonClicked);
   return element;
 }
 

@@ -32,8 +32,10 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/EndPageBuilder.h"
 #include "scenes/MainMenuBuilder.h"
+#include "scenes/PopupTemplates.h"
 #include "scenes/UiFactory.h"
 #include "ui/menus/EndGamePage.h"
+#include "ui/popups/PopupController.h"
 
 namespace orvane {
 
@@ -201,6 +203,8 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
     flow.EndGamePage = &EndPageBuilder::Build(runtime, flow);
   }
+  ControllerManager* hub = ControllerManager::Instance;
+  if (hub != nullptr && hub->PopupController != nullptr) PopupTemplates::Attach(runtime, *hub->PopupController);
 }
 
 }  // namespace

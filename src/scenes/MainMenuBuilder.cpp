@@ -30,6 +30,7 @@
 #include "ui/menus/StorePageUI.h"
 #include "ui/menus/TopBarUI.h"
 #include "ui/popups/GlowButton.h"
+#include "ui/popups/PopupController.h"
 #include "ui/popups/PressToPlayAnimationBehaviour.h"
 
 namespace orvane {
@@ -176,6 +177,28 @@ void BuildMainPage(Runtime& runtime, RectTransform& page, MenuUI& menu) {
   MenuArt::Label(runtime, "Label", garage.gameObject(), At({0.5f, 0}, {3, 8}, {80, 22}), "GARAGE", 15, Color::White());
   menu.GarageButton = &garage;
   menu.GarageButtonTransform = &RectTransform::Of(garage.gameObject());
+
+  // The settings and social controls open their dialogs through the popup manager.
+  auto popupButton = [&](const std::string& name, float y, const std::string& label, Color color,
+                         void (*show)(PopupController&)) {
+    Button& button = UiFactory::Button(runtime, name, root, At({1, 1}, {-8, y}, {64, 58}), color);
+    button.gameObject().GetComponent<Image>()->SetSprite(MenuArt::Rounded("round_button", 14.0f));
+    MenuArt::Label(runtime, "Label", button.gameObject(), At({0.5f, 0}, {0, 5}, {62, 18}), label, 11, Color::White());
+    button.onClick.Add([show] {
+      ControllerManager* hub = ControllerManager::Instance;
+      if (hub != nullptr && hub->PopupController != nullptr) show(*hub->PopupController);
+    });
+    return &button.gameObject();
+  };
+  GameObject* settings = popupButton("SettingsButton", -128, "SETTINGS", MenuArt::NavyLight,
+                                     [](PopupController& popups) { popups.ShowSettingsPopup(); });
+  MenuArt::Ring(runtime, "Gear", *settings, At({0.5f, 1}, {0, -8}, {28, 28}), Color::White());
+  MenuArt::Disc(runtime, "Hub", *settings, At({0.5f, 1}, {0, -17}, {10, 10}), Color::White());
+  GameObject* social = popupButton("SocialButton", -194, "FRIENDS", MenuArt::Purple,
+                                   [](PopupController& popups) { popups.ShowSocialPopup(); });
+  MenuArt::Disc(runtime, "Head", *social, At({0.5f, 1}, {-8, -8}, {16, 16}), Color::White());
+  MenuArt::Disc(runtime, "Head2", *social, At({0.5f, 1}, {9, -10}, {13, 13}), Color::White().WithAlpha(0.8f));
+  MenuArt::Panel(runtime, "Body", *social, At({0.5f, 1}, {-3, -24}, {34, 12}), Color::White(), 6.0f);
 }
 
 void BuildStorePage(Runtime& runtime, RectTransform& page) {

@@ -27,6 +27,8 @@ class MainMenuBuilder {
   static constexpr const char* StoreWatchVideoPath = "MenuCanvas/DragArea/StorePage/VideoGoldOffer/WatchVideoButton";
   static constexpr const char* GarageButtonPath = "MenuCanvas/DragArea/MainPage/GarageButton";
   static constexpr const char* GarageCloseButtonPath = "MenuCanvas/GaragePageCanvas/Panel/CloseButton";
+  static constexpr const char* SettingsButtonPath = "MenuCanvas/DragArea/MainPage/SettingsButton";
+  static constexpr const char* SocialButtonPath = "MenuCanvas/DragArea/MainPage/SocialButton";
   static constexpr const char* SoundButtonPath = "MenuCanvas/Header/SoundButton";
   static constexpr const char* VibrationButtonPath = "MenuCanvas/Header/VibrationButton";
   // Car cards: append the car id ("...Content/Car3").

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -8,8 +9,11 @@
 #include "app/AutoplayBot.h"
 #include "boot/ControllerManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/PreferenceStore.h"
 #include "profile/UserController.h"
 #include "support/Harness.h"
+#include "support/fakes/FakeAnalyticsSink.h"
+#include "ui/popups/PopupController.h"
 
 namespace orvane::app {
 namespace {
@@ -80,6 +84,47 @@ TEST(AutoplayBot, ALateLevelWinsWithItsProofThroughTheGame) {
     EXPECT_NE(lines[0].find("race 1: level 117 won"), std::string::npos) << lines[0];
   }
   std::filesystem::remove_all(dir);
+}
+
+// Winning level 8 brings up the rating prompt: the bot declines it, the race flow goes on to the
+// end page, the prompt's crash line is written and the game is not marked as rated.
+TEST(AutoplayBot, DeclinesTheRatingPromptAfterTheLevelEightWin) {
+  const std::filesystem::path dir = test::MakeTempDir("orvane-autoplay");
+  {
+    Harness h(HarnessOptions::InDir(dir));
+    h.Boot();
+    ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
+    ControllerManager::Instance->UserController->SetLevel(8);
+  }
+  {
+    Harness h(HarnessOptions::InDir(dir));
+    h.Boot();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Analytics().HasPendingCheck(); }, 5.0));
+    h.Analytics().CompleteDependencyCheck(platform::AnalyticsDependencyStatus::Available);
+    const std::vector<std::string> lines = Autoplay(h, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("race 1: level 8 won"), std::string::npos) << lines[0];
+    const std::vector<std::string>& crash = h.Analytics().CrashLines();
+    EXPECT_EQ(std::count(crash.begin(), crash.end(), "ShowRateUsPopup"), 1);
+    EXPECT_FALSE(h.Prefs().HasKey("IsGameRated"));
+    EXPECT_TRUE(ControllerManager::Instance->UserController->IsRateUsRequestedCurrentSession);
+    EXPECT_EQ(ControllerManager::Instance->UserController->GetLevel(), 10);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A dialog left open over the menu does not stop the bot: it closes it and plays on.
+TEST(AutoplayBot, ClosesADialogOverTheMenu) {
+  Harness h;
+  h.Boot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene") && h.Find("PopupCanvas") != nullptr; }, 5.0));
+  h.Frames(30);
+  ControllerManager::Instance->PopupController->ShowSettingsPopup();
+  h.Frames(2);
+  ASSERT_TRUE(ControllerManager::Instance->PopupController->IsPopupActive());
+  const std::vector<std::string> lines = Autoplay(h, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(ControllerManager::Instance->PopupController->IsPopupActive());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device/AnalyticsParameter.h"
+#include "platform/device/FacebookFriend.h"
 #include "platform/device/FacebookLoginResult.h"
 #include "platform/device/FacebookPictureResult.h"
 
@@ -34,6 +35,9 @@ class IFacebook {
   // graphPath such as "me/picture?height=100", fetched with GET.
   virtual void RequestPicture(std::string_view graphPath,
                               std::function<void(const FacebookPictureResult&)> onResult) = 0;
+  // The signed-in player's friends who play the game; error is empty on success.
+  virtual void RequestFriends(
+      std::function<void(const std::vector<FacebookFriend>& friends, const std::string& error)> onResult) = 0;
   // An app request with no preset recipients; onResult gets the service's raw answer.
   virtual void SendAppInvite(std::string_view message, std::function<void(const std::string&)> onResult) = 0;
 };

@@ -18,28 +18,6 @@ namespace orvane {
 
 using namespace platform;
 
-namespace {
-
-// The popup manager's store request, joined once the manager offers it.
-template <class Popups, class Menu>
-bool JoinStoreRequests([[maybe_unused]] Popups& popups, [[maybe_unused]] Menu& menu) {
-  if constexpr (requires(Popups & p, Menu & m) { p.OnOpenStoreTriggered.Add(&m, &Menu::OnOpenStoreTriggered); }) {
-    popups.OnOpenStoreTriggered.Add(&menu, &Menu::OnOpenStoreTriggered);
-    return true;
-  } else {
-    return false;
-  }
-}
-
-template <class Popups, class Menu>
-void LeaveStoreRequests([[maybe_unused]] Popups& popups, [[maybe_unused]] Menu& menu) {
-  if constexpr (requires(Popups & p, Menu & m) { p.OnOpenStoreTriggered.Remove(&m, &Menu::OnOpenStoreTriggered); }) {
-    popups.OnOpenStoreTriggered.Remove(&menu, &Menu::OnOpenStoreTriggered);
-  }
-}
-
-}  // namespace
-
 void MainMenuUI::Start() {
   if (ControllerManager* hub = ControllerManager::Instance) {
     _popupController = hub->PopupController;
@@ -47,14 +25,17 @@ void MainMenuUI::Start() {
   }
   if (_popupController != nullptr) {
     _popupRef = _popupController->RefAs<PopupController>();
-    _storeSubscribed = JoinStoreRequests(*_popupController, *this);
+    _popupController->OnOpenStoreTriggered.Add(this, &MainMenuUI::OnOpenStoreTriggered);
+    _storeSubscribed = true;
   }
   _selectedPage = MenuPage::MainPage;
 }
 
 void MainMenuUI::OnDestroy() {
   if (!_storeSubscribed) return;
-  if (PopupController* popups = _popupRef.Get()) LeaveStoreRequests(*popups, *this);
+  if (PopupController* popups = _popupRef.Get()) {
+    popups->OnOpenStoreTriggered.Remove(this, &MainMenuUI::OnOpenStoreTriggered);
+  }
   _storeSubscribed = false;
 }
 

@@ -48,15 +48,32 @@ TEST(SdlUrlOpenerTest, RefusesMalformedAddresses) {
     bool ok;
   };
   for (const Case& c : {Case{"market://details?id=com.tamsel.orvanedrive", true}, Case{"https://example.org/a", true},
-                        Case{"", false}, Case{"no-scheme", false}, Case{"https:", false},
-                        Case{"https://a b", false}, Case{"https://a\nb", false}, Case{"1http://a", false},
-                        Case{":x", false}}) {
+                        Case{"", false}, Case{"no-scheme", false}, Case{"https:", false}, Case{"https://a b", false},
+                        Case{"https://a\nb", false}, Case{"1http://a", false}, Case{":x", false}}) {
     EXPECT_EQ(SdlUrlOpener::IsWellFormed(c.url), c.ok) << c.url;
   }
   CapturedLog log;
   SdlUrlOpener opener(log.Log());
   EXPECT_FALSE(opener.OpenUrl("not a url"));
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(SdlUrlOpenerTest, OpensOnlyWebAddressesAndSaysSoForTheRest) {
+  struct Case {
+    const char* url;
+    bool web;
+  };
+  for (const Case& c : {Case{"https://orvanedrive.example/terms", true}, Case{"HTTP://example.org", true},
+                        Case{"market://details?id=com.tamsel.orvanedrive", false}, Case{"https://", false},
+                        Case{"file:///etc/passwd", false}, Case{"mailto:a@b.org", false}}) {
+    EXPECT_EQ(SdlUrlOpener::IsWebAddress(c.url), c.web) << c.url;
+  }
+  CapturedLog log;
+  SdlUrlOpener opener(log.Log());
+  EXPECT_FALSE(opener.OpenUrl("market://details?id=com.tamsel.orvanedrive"));
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_NE(log.Lines().back().second.find("cannot open market://details?id=com.tamsel.orvanedrive"),
+            std::string::npos);
 }
 
 TEST(SilentAudioDeviceTest, KeepsPlaybackStateAsARealDeviceWould) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,96 @@ TEST(LocalFacebookTest, AppEventsAndInvitationsGoToTheAnalyticsLog) {
   EXPECT_EQ(lines[3]["event"], "segment");
   EXPECT_EQ(lines[3]["valueToSum"], 3.0);
   EXPECT_EQ(lines[3]["params"]["segmentId"], 3);
+}
+
+TEST(LocalFacebookTest, AnIdentityFileNamesTheAccountAndItsFriends) {
+  DeviceTestDir dir;
+  dir.Write("facebook.json", R"({"userId": "2001", "name": "Ada", "friends": [
+      {"facebookId": "2002", "userId": "u-2", "nickname": "Bo", "trophy": 120}, {"facebookId": "2003"}]})");
+  MainThread mainThread;
+  LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+  EXPECT_EQ(facebook.UserName(), "Ada");
+
+  std::vector<FacebookFriend> friends;
+  std::string error;
+  facebook.RequestFriends([&](const std::vector<FacebookFriend>& f, const std::string& e) {
+    friends = f;
+    error = e;
+  });
+  mainThread.Drain();
+  EXPECT_EQ(error, "not logged in");
+  EXPECT_TRUE(friends.empty());
+
+  std::optional<FacebookLoginResult> login;
+  facebook.LogInWithReadPermissions({"public_profile"}, [&](const FacebookLoginResult& r) { login = r; });
+  facebook.RequestFriends([&](const std::vector<FacebookFriend>& f, const std::string& e) {
+    friends = f;
+    error = e;
+  });
+  mainThread.Drain();
+  ASSERT_TRUE(login && login->LoggedIn);
+  EXPECT_EQ(login->UserId, "2001");
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(friends.size(), 2u);
+  EXPECT_EQ(friends[0].Nickname, "Bo");
+  EXPECT_EQ(friends[0].UserId, "u-2");
+  EXPECT_EQ(friends[0].Trophy, 120);
+  EXPECT_EQ(friends[1].Nickname, "2003") << "a friend without a name shows their id";
+
+  // A friend's picture is drawn from their own id, the player's from theirs.
+  std::vector<FacebookPictureResult> pictures;
+  facebook.RequestPicture("me/picture?height=100", [&](const FacebookPictureResult& p) { pictures.push_back(p); });
+  facebook.RequestPicture("2002/picture?height=100", [&](const FacebookPictureResult& p) { pictures.push_back(p); });
+  mainThread.Drain();
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].Pixels, LocalFacebook::DrawPicture("2001", 100).Pixels);
+  EXPECT_EQ(pictures[1].Pixels, LocalFacebook::DrawPicture("2002", 100).Pixels);
+}
+
+TEST(LocalFacebookTest, ABrokenIdentityFileIsNamedAndTheSettingsIdentityStays) {
+  for (const char* text : {"not json", R"({"name": "no id"})", R"({"userId": "7", "friends": [{"nickname": "x"}]})"}) {
+    SCOPED_TRACE(text);
+    DeviceTestDir dir;
+    dir.Write("facebook.json", text);
+    MainThread mainThread;
+    CapturedLog log;
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread, log.Log());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_NE(log.Lines().front().second.find("facebook.json"), std::string::npos);
+    EXPECT_EQ(facebook.UserName(), "Racer");
+    std::optional<FacebookLoginResult> login;
+    facebook.LogInWithReadPermissions({}, [&](const FacebookLoginResult& r) { login = r; });
+    mainThread.Drain();
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(login->UserId, "10001");
+  }
+}
+
+TEST(LocalFacebookTest, ASignInLastsAcrossRunsUntilSignOut) {
+  DeviceTestDir dir;
+  MainThread mainThread;
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_FALSE(facebook.IsLoggedIn());
+    facebook.LogInWithReadPermissions({}, {});
+    mainThread.Drain();
+    ASSERT_TRUE(facebook.IsLoggedIn());
+  }
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_TRUE(facebook.IsLoggedIn());
+    EXPECT_FALSE(facebook.AccessToken().empty());
+    facebook.LogOut();
+  }
+  {
+    LocalFacebook facebook(dir.Path(), "10001", "Racer", mainThread);
+    EXPECT_FALSE(facebook.IsLoggedIn());
+    facebook.LogInWithReadPermissions({}, {});
+    mainThread.Drain();
+  }
+  // Another configured identity does not inherit the session.
+  LocalFacebook other(dir.Path(), "20002", "Other", mainThread);
+  EXPECT_FALSE(other.IsLoggedIn());
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/ControllerManager.h"
 #include "platform/core/Input.h"
+#include "platform/io/PreferenceStore.h"
+#include "ui/popups/PopupController.h"
+#include "ui/popups/RateUsPopup.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UiQuery.h"
@@ -215,7 +219,30 @@ TEST(RaceFlow, TheRatingCheckGetsTheLevelJustPlayedMinusOneAndTheOutcome) {
     FlowSession s;
     ASSERT_TRUE(s.BootAt(c.level));
     ASSERT_TRUE(s.TapToPlay());
-    ASSERT_TRUE(c.win ? s.DriveToEndPage() : (s.h.Frames(3), s.CrashToEndPage()));
+    PopupController& popups = *ControllerManager::Instance->PopupController;
+    auto prompt = [&] { return dynamic_cast<RateUsPopup*>(popups.ActivePopup()); };
+    auto endOrPrompt = [&] { return s.EndPage().IsOpen() || prompt() != nullptr; };
+    if (c.win) {
+      s.h.Touch(true);
+      ASSERT_TRUE(s.h.RunUntil(endOrPrompt, 20.0));
+      s.h.Touch(false);
+    } else {
+      s.h.Frames(3);
+      s.PlayerCar().ExplodeCar();
+      ASSERT_TRUE(s.h.RunUntil(endOrPrompt, 5.0));
+    }
+    EXPECT_EQ(prompt() != nullptr, c.prompted);
+    if (prompt() != nullptr) {
+      // The end page waits for the prompt; declining it lets the page come.
+      EXPECT_FALSE(s.EndPage().IsOpen());
+      EXPECT_FALSE(s.Users().IsRateUsRequestedCurrentSession);
+      platform::UiQuery query(s.h.runtime(), [&] { s.h.Frames(1); });
+      ASSERT_TRUE(s.h.RunUntil([&] { return query.CanTap("PopupCanvas/RateUsPopup/Panel/RatingPanel/NoThanksButton"); },
+                               5.0));
+      query.Click("PopupCanvas/RateUsPopup/Panel/RatingPanel/NoThanksButton");
+      ASSERT_TRUE(s.h.RunUntil([&] { return s.EndPage().IsOpen(); }, 5.0));
+      EXPECT_FALSE(s.h.Prefs().HasKey("IsGameRated"));
+    }
     EXPECT_EQ(s.Users().IsRateUsRequestedCurrentSession, c.prompted);
     EXPECT_EQ(s.Users().GetLevel(), c.win ? c.level + 1 : c.level);
   }

@@ -68,6 +68,13 @@ class FakeFacebook : public platform::IFacebook {
       if (onResult) onResult(_pictureResult);
     });
   }
+  void RequestFriends(
+      std::function<void(const std::vector<platform::FacebookFriend>&, const std::string&)> onResult) override {
+    ++_friendRequests;
+    _pending.Post([this, onResult = std::move(onResult)]() {
+      if (onResult) onResult(_friends, _loggedIn ? std::string() : std::string("not logged in"));
+    });
+  }
   void SendAppInvite(std::string_view message, std::function<void(const std::string&)> onResult) override {
     _invites.emplace_back(message);
     _pending.Post([this, onResult = std::move(onResult)]() {
@@ -86,6 +93,7 @@ class FakeFacebook : public platform::IFacebook {
   // Signed in already, as if from an earlier session.
   void SetLoggedIn(bool loggedIn) { _loggedIn = loggedIn; }
   void SetPictureResult(platform::FacebookPictureResult result) { _pictureResult = std::move(result); }
+  void SetFriends(std::vector<platform::FacebookFriend> friends) { _friends = std::move(friends); }
   void SetInviteAnswer(std::string answer) { _inviteAnswer = std::move(answer); }
 
   std::size_t DeliverPending() { return _pending.DeliverPending(); }
@@ -100,6 +108,7 @@ class FakeFacebook : public platform::IFacebook {
   int ActivateCount() const { return _activateCount; }
   int LoginCount() const { return _loginCount; }
   int LogoutCount() const { return _logoutCount; }
+  int FriendRequestCount() const { return _friendRequests; }
 
  private:
   PendingCallbacks _pending;
@@ -119,6 +128,8 @@ class FakeFacebook : public platform::IFacebook {
   int _activateCount = 0;
   int _loginCount = 0;
   int _logoutCount = 0;
+  int _friendRequests = 0;
+  std::vector<platform::FacebookFriend> _friends;
 };
 
 }  // namespace orvane::fakes

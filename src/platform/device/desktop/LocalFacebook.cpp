@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
+#include "platform/device/desktop/AtomicFileWriter.h"
 #include "platform/device/desktop/JsonLinesAnalyticsSink.h"
 
 namespace orvane::platform::desktop {
@@ -55,7 +58,64 @@ LocalFacebook::LocalFacebook(const std::filesystem::path& dataDir, std::string u
       _mainThread(mainThread),
       _log(log),
       _lines(dataDir / JsonLinesAnalyticsSink::FileName, log),
-      _random(std::random_device{}()) {}
+      _random(std::random_device{}()) {
+  LoadIdentityFile(dataDir / IdentityFileName);
+  _sessionFile = dataDir / SessionFileName;
+  RestoreSession();
+}
+
+std::string LocalFacebook::NewToken() {
+  char token[40];
+  std::snprintf(token, sizeof token, "local-%016" PRIx64, static_cast<std::uint64_t>(_random()));
+  return token;
+}
+
+void LocalFacebook::RestoreSession() {
+  std::error_code ec;
+  if (_userId.empty() || !std::filesystem::exists(_sessionFile, ec)) return;
+  std::ifstream in(_sessionFile);
+  std::string id;
+  std::getline(in, id);
+  // A session of another identity (the settings changed) does not carry over.
+  if (id != _userId) return;
+  _loggedIn = true;
+  _accessToken = NewToken();
+}
+
+void LocalFacebook::LoadIdentityFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  auto refuse = [&](const std::string& why) {
+    _log.Warning("facebook: " + file.string() + ": " + why + "; using the configured identity");
+  };
+  if (!in || !json.is_object()) return refuse("not a JSON object");
+  if (!json.contains("userId") || !json["userId"].is_string() || json["userId"].get<std::string>().empty()) {
+    return refuse("\"userId\" must be a non-empty string");
+  }
+  std::vector<FacebookFriend> friends;
+  if (json.contains("friends")) {
+    if (!json["friends"].is_array()) return refuse("\"friends\" must be a list");
+    for (const auto& entry : json["friends"]) {
+      if (!entry.is_object() || !entry.contains("facebookId") || !entry["facebookId"].is_string()) {
+        return refuse("every friend needs a \"facebookId\" string");
+      }
+      FacebookFriend f;
+      f.FacebookId = entry["facebookId"].get<std::string>();
+      if (entry.contains("userId") && entry["userId"].is_string()) f.UserId = entry["userId"].get<std::string>();
+      f.Nickname = entry.contains("nickname") && entry["nickname"].is_string() ? entry["nickname"].get<std::string>()
+                                                                               : f.FacebookId;
+      if (entry.contains("trophy") && entry["trophy"].is_number_integer()) f.Trophy = entry["trophy"].get<int>();
+      friends.push_back(std::move(f));
+    }
+  }
+  _userId = json["userId"].get<std::string>();
+  if (json.contains("name") && json["name"].is_string()) _userName = json["name"].get<std::string>();
+  _friends = std::move(friends);
+}
 
 void LocalFacebook::Deliver(std::function<void()> callback) {
   _mainThread.Post(std::move(callback));
@@ -82,10 +142,12 @@ void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& per
     result.Error = "no local identity configured";
     _log.Warning("facebook: sign-in refused, " + result.Error);
   } else {
-    char token[40];
-    std::snprintf(token, sizeof token, "local-%016" PRIx64, static_cast<std::uint64_t>(_random()));
-    _accessToken = token;
+    _accessToken = NewToken();
     _loggedIn = true;
+    std::string error;
+    if (!AtomicFileWriter::Write(_sessionFile, _userId + "\n", error)) {
+      _log.Warning("facebook: the sign-in is not kept for the next run: " + error);
+    }
     result.LoggedIn = true;
     result.AccessToken = _accessToken;
     result.UserId = _userId;
@@ -100,6 +162,9 @@ void LocalFacebook::LogInWithReadPermissions(const std::vector<std::string>& per
 void LocalFacebook::LogOut() {
   _loggedIn = false;
   _accessToken.clear();
+  std::error_code ec;
+  std::filesystem::remove(_sessionFile, ec);
+  if (ec) _log.Warning("facebook: could not forget the sign-in: " + ec.message());
   _lines.Append(Entry("logout"));
 }
 
@@ -146,9 +211,27 @@ void LocalFacebook::RequestPicture(std::string_view graphPath,
   if (!_loggedIn) {
     result.Error = "not logged in";
   } else {
-    result = DrawPicture(_userId, PictureSize(graphPath));
+    // "me/picture?..." is the player's own; "<id>/picture?..." a friend's.
+    const std::string_view owner = graphPath.substr(0, graphPath.find('/'));
+    result = DrawPicture(owner == "me" ? _userId : std::string(owner), PictureSize(graphPath));
   }
   if (onResult) Deliver([onResult = std::move(onResult), result = std::move(result)]() { onResult(result); });
+}
+
+void LocalFacebook::RequestFriends(
+    std::function<void(const std::vector<FacebookFriend>&, const std::string&)> onResult) {
+  std::vector<FacebookFriend> friends;
+  std::string error;
+  if (_loggedIn) {
+    friends = _friends;
+  } else {
+    error = "not logged in";
+  }
+  if (onResult) {
+    Deliver([onResult = std::move(onResult), friends = std::move(friends), error = std::move(error)]() {
+      onResult(friends, error);
+    });
+  }
 }
 
 void LocalFacebook::SendAppInvite(std::string_view message, std::function<void(const std::string&)> onResult) {

@@ -24,10 +24,26 @@ bool SdlUrlOpener::IsWellFormed(std::string_view url) {
   return true;
 }
 
+bool SdlUrlOpener::IsWebAddress(std::string_view url) {
+  auto starts = [url](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
 bool SdlUrlOpener::OpenUrl(std::string_view url) {
   std::string text(url);
   if (!IsWellFormed(url)) {
     _log.Warning("open url: refused a malformed address");
+    return false;
+  }
+  // The desktop's opener knows web pages; a phone's store address means nothing here.
+  if (!IsWebAddress(url)) {
+    _log.Warning("open url: the desktop cannot open " + text + "; not opened");
     return false;
   }
   _log.Debug("open url: " + text);

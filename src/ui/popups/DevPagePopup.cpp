@@ -1,0 +1,7 @@
+#include "ui/popups/DevPagePopup.h"
+
+namespace orvane {
+
+void DevPagePopup::OnCloseButtonClicked() { CloseWithClick(); }
+
+}  // namespace orvane

@@ -1,0 +1,7 @@
+#include "ui/popups/LeaderboardPopup.h"
+
+namespace orvane {
+
+void LeaderboardPopup::OnCloseButtonClicked() { CloseWithClick(); }
+
+}  // namespace orvane

@@ -1,0 +1,7 @@
+#include "ui/popups/RankInfoPopup.h"
+
+namespace orvane {
+
+void RankInfoPopup::OnCloseButtonClicked() { CloseWithClick(); }
+
+}  // namespace orvane
