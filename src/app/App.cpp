@@ -12,7 +12,7 @@
 
 #include "app/AssetLocator.h"
 #include "app/DesktopServices.h"
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/Input.h"

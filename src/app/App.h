@@ -17,10 +17,15 @@ namespace orvane::platform {
 class Runtime;
 }
 
+namespace orvane::render {
+class FontCache;
+}
+
 namespace orvane::app {
 
+using render::FontCache;
+
 class DesktopServices;
-class FontCache;
 class SceneRenderer;
 
 // The desktop front end: boots the game on a runtime, then drives frames until the window is

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/TextPainter.h"
 #include "app/UiPainter.h"
 #include "app/WorldPainter.h"

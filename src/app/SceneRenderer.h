@@ -8,9 +8,13 @@ namespace orvane::platform {
 class Runtime;
 }
 
+namespace orvane::render {
+class FontCache;
+}
+
 namespace orvane::app {
 
-class FontCache;
+using render::FontCache;
 class TextPainter;
 class UiPainter;
 class WorldPainter;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 
 namespace orvane::app {
 

@@ -9,9 +9,13 @@
 
 #include "platform/ui/TextAnchor.h"
 
+namespace orvane::render {
+class FontCache;
+}
+
 namespace orvane::app {
 
-class FontCache;
+using render::FontCache;
 
 // Draws text with SDL_ttf: lines rendered once in white, kept as textures while they are in use,
 // tinted per draw. Layout follows the label's box: alignment, wrapping at the box width, line

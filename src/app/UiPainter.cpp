@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/SpriteShape.h"
+#include "render/SpriteShape.h"
 #include "app/TextPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 
 namespace orvane::app {
+
+using render::SpriteShape;
 
 using platform::Color;
 using platform::Rect;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SpriteShape.h"
+#include "render/SpriteShape.h"
 #include "app/TextPainter.h"
 #include "app/TriangleBatch.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +20,8 @@
 #include "platform/render/TextMesh.h"
 
 namespace orvane::app {
+
+using render::SpriteShape;
 
 using platform::Color;
 using platform::Vector2;

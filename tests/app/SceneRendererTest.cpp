@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/Input.h"

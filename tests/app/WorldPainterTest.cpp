@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "app/WorldPainter.h"

@@ -7,32 +7,32 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "render/SceneRenderer.h"
 
 namespace orvane::test {
 
 TestPicture RenderPicture(platform::Runtime& runtime, int width, int height) {
+  // One headless context for the whole test run: making one costs more than a frame.
+  static std::string why;
+  static std::unique_ptr<render::HeadlessRenderer> renderer = render::HeadlessRenderer::Create(why);
   TestPicture picture;
-  app::OffscreenTarget target(width, height);
-  if (!target.ok()) return picture;
-  app::FontCache fonts;
-  app::SceneRenderer renderer(target.renderer(), fonts);
-  renderer.Render(runtime, width, height);
-  picture.width = width;
-  picture.height = height;
-  picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned p = target.PixelRgba(x, y);
-      std::uint8_t* out = &picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-      out[0] = static_cast<std::uint8_t>(p >> 24);
-      out[1] = static_cast<std::uint8_t>(p >> 16);
-      out[2] = static_cast<std::uint8_t>(p >> 8);
-      out[3] = static_cast<std::uint8_t>(p);
-    }
+  if (!renderer) {
+    ADD_FAILURE() << "no headless OpenGL ES 3 context: " << why;
+    return picture;
   }
+  std::string error;
+  render::Picture drawn = renderer->Draw(runtime, width, height, error);
+  if (drawn.empty()) {
+    ADD_FAILURE() << error;
+    return picture;
+  }
+  picture.width = drawn.width;
+  picture.height = drawn.height;
+  picture.rgba = std::move(drawn.rgba);
   return picture;
 }
 

@@ -6,7 +6,7 @@
 #include "DrivePolicy.h"
 #include "LevelProof.h"
 #include "RaceSession.h"
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/GameObject.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 #include "app/OffscreenTarget.h"
 #include "app/SceneRenderer.h"
 #include "platform/core/Input.h"

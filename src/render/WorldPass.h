@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/ui/TextAnchor.h"
+#include "render/Gl.h"
+#include "render/ShaderProgram.h"
+#include "render/UiBatch.h"
+
+namespace orvane::platform {
+class Camera;
+class RenderSettings;
+class Runtime;
+class ShapeRenderer;
+}  // namespace orvane::platform
+
+namespace orvane::render {
+
+class TextDrawer;
+
+// The world as each camera sees it. Solids are flat-shaded per face on the CPU (the scene's
+// directional lights, or a fixed sun), put into view space and drawn with the depth buffer; the
+// shader lays the fog over them from view depth. Each camera clears its part of the frame by its
+// clear flags (the sky gradient for a skybox). See-through pieces (particles, faded glass) follow
+// back to front with depth test and no depth write. World labels go last, through the text.
+class WorldPass {
+ public:
+  struct Sun {
+    platform::Vector3 direction;  // the way the light travels, unit
+    platform::Color color;        // x intensity
+  };
+
+  WorldPass(UiBatch& batch, TextDrawer& text);
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  bool Init(std::string& why);
+  // Draws into the bound framebuffer of this size. The UI batch must have begun on it.
+  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+
+  // Flat shading of a face with outward unit normal n: base x (ambient + lights) + emission.
+  static platform::Color Shade(const platform::Color& base, const platform::Color& emission,
+                               const platform::Vector3& normal, const platform::Color& ambient,
+                               const std::vector<Sun>& suns);
+  // Used when the scene has no light: from above, a little from the left and the viewer's side.
+  static Sun DefaultSun();
+
+  std::size_t triangles() const { return _triangleCount; }
+
+ private:
+  struct View;
+  struct Vertex {
+    float x, y, z;  // view space
+    Rgba8 color;
+    std::uint8_t fogged;
+    std::uint8_t pad[3];
+  };
+  struct Blended {
+    float depth;
+    int order;
+    std::uint32_t sequence;
+    std::uint32_t first;  // into _blendVertices
+    std::uint32_t count;
+  };
+  struct Label {
+    float depth;
+    std::uint32_t sequence;
+    std::string text;
+    float pixelSize;
+    bool bold;
+    platform::TextAnchor anchor;
+    Pixel at;
+    Rgba8 color;
+    // The camera's part of the screen: a label never spills into another camera's view.
+    PixelRect clip;
+  };
+  struct Bounds {
+    std::uint64_t instance = 0;
+    std::uint64_t version = 0;
+    long long seen = 0;
+    platform::Vector3 centre{0, 0, 0};  // local space
+    float radius = 0;
+  };
+
+  void DrawCamera(platform::Runtime& runtime, platform::Camera& camera, const platform::RenderSettings& settings,
+                  int pixelWidth, int pixelHeight);
+  void CollectShapes(platform::Runtime& runtime, const View& view);
+  void CollectSprites(platform::Runtime& runtime, const View& view);
+  void CollectLines(platform::Runtime& runtime, const View& view);
+  void CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
+  void CollectParticles(platform::Runtime& runtime, const View& view);
+  // A convex view-space polygon with its colours: opaque ones go to the opaque list, see-through
+  // ones wait for the blended pass.
+  void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
+                  const std::vector<Rgba8>& colors, int order, bool fogged);
+  void DrawTriangles(const View& view, const platform::RenderSettings& settings);
+  void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
+  const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
+
+  UiBatch& _batch;
+  TextDrawer& _text;
+  ShaderProgram _program;
+  GLint _projection = -1;
+  GLint _fogMode = -1;
+  GLint _fogColor = -1;
+  GLint _fogParams = -1;
+  GLuint _vao = 0;
+  GLuint _vbo = 0;
+  std::size_t _capacity = 0;
+  std::vector<Vertex> _opaque;
+  std::vector<Vertex> _blendVertices;
+  std::vector<Vertex> _sortedBlend;
+  std::vector<Blended> _blended;
+  std::vector<Label> _labels;
+  std::vector<Sun> _suns;
+  platform::Color _ambient;
+  std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
+  long long _frame = 0;
+  std::size_t _triangleCount = 0;
+  int _frameWidth = 1;
+  int _frameHeight = 1;
+};
+
+}  // namespace orvane::render
