@@ -27,49 +27,52 @@ using platform::Vector4;
 
 namespace {
 
+// The fog term is linear in view depth, so it is worked out per vertex and interpolated (exact
+// under perspective-correct interpolation); the fragment shader only takes the exponential.
+// Unfogged (unlit) vertices carry a term that leaves the colour as it is.
 const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;  // view space
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aFogged;
 uniform mat4 uProjection;
+uniform vec2 uFogLine;  // term = uFogLine.x + uFogLine.y * view depth
+uniform float uFogClear;  // the term that means no fog
 out vec4 vColor;
-out float vDepth;
-out float vFogged;
+out float vFog;
 void main() {
   vColor = aColor;
-  vDepth = -aPosition.z;
-  vFogged = aFogged;
+  // Not clamped: a face reaching behind the eye interpolates to the right term in front of it.
+  vFog = mix(uFogClear, uFogLine.x - uFogLine.y * aPosition.z, aFogged);
   gl_Position = uProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// The scene's fog by view depth d: linear (end - d) / (end - start), exponential e^(-density d),
-// squared e^(-(density d)^2); the surface keeps that share of its own colour.
-const char* FragmentSource = R"(#version 300 es
+// One program per fog mode: the scene's fog by view depth d, linear (end - d) / (end - start),
+// exponential e^(-density d), squared e^(-(density d)^2); the surface keeps that share of its own
+// colour and the rest is fog colour.
+const char* FragmentTemplate = R"(
 precision highp float;
 in vec4 vColor;
-in float vDepth;
-in float vFogged;
-uniform int uFogMode;     // 0 none, 1 linear, 2 exponential, 3 exponential squared
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // density, start, end
 out vec4 outColor;
 void main() {
-  float d = max(vDepth, 0.0);
-  float visible = 1.0;
-  if (uFogMode == 3) {
-    float x = uFogParams.x * d;
-    visible = exp(-x * x);
-  } else if (uFogMode == 2) {
-    visible = exp(-uFogParams.x * d);
-  } else if (uFogMode == 1) {
-    float span = uFogParams.z - uFogParams.y;
-    visible = span > 0.0 ? (uFogParams.z - d) / span : (d < uFogParams.z ? 1.0 : 0.0);
-  }
-  visible = mix(1.0, clamp(visible, 0.0, 1.0), vFogged);
+#if FOG_MODE == 0
+  outColor = vColor;
+#else
+#if FOG_MODE == 1
+  float visible = clamp(vFog, 0.0, 1.0);
+#elif FOG_MODE == 2
+  float visible = exp2(-vFog);
+#else
+  float visible = exp2(-vFog * vFog);
+#endif
   outColor = vec4(mix(uFogColor, vColor.rgb, visible), vColor.a);
+#endif
 }
 )";
+
+constexpr float Log2E = 1.44269504f;
 
 Color Clamp01(Color c) {
   return Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -101,7 +104,7 @@ Surface SurfaceOf(const platform::Renderer& renderer) {
   return s;
 }
 
-int FogModeIndex(const platform::RenderSettings& settings) {
+int FogMode(const platform::RenderSettings& settings) {
   if (!settings.fog()) return 0;
   switch (settings.fogMode()) {
     case platform::FogMode::Linear:
@@ -127,6 +130,9 @@ struct WorldPass::View {
   float areaX = 0, areaY = 0, areaW = 1, areaH = 1;  // pixels, y down
   PixelRect pixels;
   int cullingMask = -1;
+  // Skybox cameras: the gradient fills what the solids left, after them.
+  bool sky = false;
+  Rgba8 skyTop, skyBottom;
 
   bool Sees(int layer) const {
     return layer < 0 || layer > 31 || ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
@@ -155,11 +161,15 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::Init(std::string& why) {
-  if (!_program.Build(VertexSource, FragmentSource, why)) return false;
-  _projection = _program.Uniform("uProjection");
-  _fogMode = _program.Uniform("uFogMode");
-  _fogColor = _program.Uniform("uFogColor");
-  _fogParams = _program.Uniform("uFogParams");
+  for (int mode = 0; mode < FogModes; ++mode) {
+    const std::string fragment = "#version 300 es\n#define FOG_MODE " + std::to_string(mode) + "\n" + FragmentTemplate;
+    Program& p = _programs[mode];
+    if (!p.program.Build(VertexSource, fragment.c_str(), why)) return false;
+    p.projection = p.program.Uniform("uProjection");
+    p.fogLine = p.program.Uniform("uFogLine");
+    p.fogClear = p.program.Uniform("uFogClear");
+    p.fogColor = p.program.Uniform("uFogColor");
+  }
   glGenVertexArrays(1, &_vao);
   glGenBuffers(1, &_vbo);
   glBindVertexArray(_vao);
@@ -292,9 +302,9 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
   };
   switch (camera.clearFlags()) {
     case platform::CameraClearFlags::Skybox:
-      _batch.SetClip(view.pixels);
-      FillSky(view.pixels, settings);
-      _batch.SetClip(std::nullopt);
+      view.sky = true;
+      view.skyTop = Opaque(settings.skyTopColor());
+      view.skyBottom = Opaque(settings.skyBottomColor());
       scissor();
       glDepthMask(GL_TRUE);
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -319,6 +329,7 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
   _opaque.clear();
   _blendVertices.clear();
   _blended.clear();
+  _chunks.clear();
   CollectShapes(runtime, view);
   CollectSprites(runtime, view);
   CollectLines(runtime, view);
@@ -333,14 +344,33 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
-  _sortedBlend.clear();
-  for (const Blended& item : _blended) {
-    _sortedBlend.insert(_sortedBlend.end(), _blendVertices.begin() + item.first,
-                        _blendVertices.begin() + item.first + item.count);
+  // Solids nearest first, so the depth test turns away what lies behind before it is shaded.
+  std::stable_sort(_chunks.begin(), _chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth < b.depth; });
+  _upload.clear();
+  std::size_t shaped = 0;
+  for (const Chunk& chunk : _chunks) {
+    _upload.insert(_upload.end(), _opaque.begin() + chunk.first, _opaque.begin() + chunk.first + chunk.count);
+    shaped = std::max<std::size_t>(shaped, chunk.first + chunk.count);
   }
-  const std::size_t opaqueCount = _opaque.size();
-  const std::size_t total = opaqueCount + _sortedBlend.size();
-  _triangleCount += total / 3;
+  _upload.insert(_upload.end(), _opaque.begin() + static_cast<std::ptrdiff_t>(shaped), _opaque.end());
+  const std::size_t opaqueCount = _upload.size();
+  if (view.sky) {
+    const std::uint8_t none = 0;
+    auto corner = [&](float x, float y, Rgba8 c) { _upload.push_back(Vertex{x, y, 1.0f, c, none, {0, 0, 0}}); };
+    corner(-1, 1, view.skyTop);
+    corner(1, 1, view.skyTop);
+    corner(1, -1, view.skyBottom);
+    corner(-1, 1, view.skyTop);
+    corner(1, -1, view.skyBottom);
+    corner(-1, -1, view.skyBottom);
+  }
+  const std::size_t skyCount = _upload.size() - opaqueCount;
+  for (const Blended& item : _blended) {
+    _upload.insert(_upload.end(), _blendVertices.begin() + item.first, _blendVertices.begin() + item.first + item.count);
+  }
+  const std::size_t blendCount = _upload.size() - opaqueCount - skyCount;
+  const std::size_t total = _upload.size();
+  _triangleCount += (opaqueCount + blendCount) / 3;
   if (total == 0) return;
 
   // The camera's projection, placed on its part of the frame. Perspective views keep no far
@@ -363,12 +393,30 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   place[3][1] = (2.0f * bottom + view.areaH) / fh - 1.0f;
   const glm::mat4 clip = place * proj;
 
-  _program.Use();
-  glUniformMatrix4fv(_projection, 1, GL_FALSE, &clip[0][0]);
+  const int mode = FogMode(settings);
+  const Program& program = _programs[mode];
+  program.program.Use();
+  glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
   const Color fog = settings.fogColor();
-  glUniform1i(_fogMode, FogModeIndex(settings));
-  glUniform3f(_fogColor, std::clamp(fog.r, 0.0f, 1.0f), std::clamp(fog.g, 0.0f, 1.0f), std::clamp(fog.b, 0.0f, 1.0f));
-  glUniform3f(_fogParams, settings.fogDensity(), settings.fogStartDistance(), settings.fogEndDistance());
+  glUniform3f(program.fogColor, std::clamp(fog.r, 0.0f, 1.0f), std::clamp(fog.g, 0.0f, 1.0f),
+              std::clamp(fog.b, 0.0f, 1.0f));
+  // The per-vertex term of each mode (see the shaders).
+  float base = 0, slope = 0, clear = 0;
+  const float density = settings.fogDensity();
+  if (mode == 1) {
+    const float start = settings.fogStartDistance(), end = settings.fogEndDistance();
+    // No span: all fog from `end` on (a steep step).
+    const float span = end > start ? end - start : 1e-6f;
+    base = end / span;
+    slope = -1.0f / span;
+    clear = 1.0f;
+  } else if (mode == 2) {
+    slope = density * Log2E;
+  } else if (mode == 3) {
+    slope = density * std::sqrt(Log2E);
+  }
+  glUniform2f(program.fogLine, base, slope);
+  glUniform1f(program.fogClear, clear);
 
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -377,9 +425,7 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
     _capacity = std::max(bytes, _capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaqueCount * sizeof(Vertex)), _opaque.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(opaqueCount * sizeof(Vertex)),
-                  static_cast<GLsizeiptr>(_sortedBlend.size() * sizeof(Vertex)), _sortedBlend.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _upload.data());
 
   glEnable(GL_SCISSOR_TEST);
   glScissor(view.pixels.x, _frameHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
@@ -392,11 +438,22 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
     glDepthMask(GL_TRUE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaqueCount));
   }
-  if (!_sortedBlend.empty()) {
+  if (skyCount > 0) {
+    // At the far end of the depth range: only where no solid stands. Placed on the camera's
+    // part of the frame, no projection.
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, &place[0][0]);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount), static_cast<GLsizei>(skyCount));
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
+    glDepthFunc(GL_LESS);
+  }
+  if (blendCount > 0) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount), static_cast<GLsizei>(_sortedBlend.size()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount + skyCount), static_cast<GLsizei>(blendCount));
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
@@ -473,6 +530,7 @@ void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
 
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     const Surface surface = SurfaceOf(*shape);
+    const auto chunkStart = static_cast<std::uint32_t>(_opaque.size());
     const int order = shape->sortingOrder();
     const std::size_t count = mesh.vertices.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -499,6 +557,11 @@ void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
       points[2] = Transform(view.view, c);
       colors[0] = colors[1] = colors[2] = Rgba8::From(color);
       AddPolygon(view, points, colors, order, !surface.unlit);
+    }
+    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
+    if (chunkEnd > chunkStart) {
+      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
+      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
     }
   }
 }

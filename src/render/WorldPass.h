@@ -67,6 +67,11 @@ class WorldPass {
     std::uint32_t first;  // into _blendVertices
     std::uint32_t count;
   };
+  struct Chunk {
+    float depth;  // of the shape's centre
+    std::uint32_t first;
+    std::uint32_t count;
+  };
   struct Label {
     float depth;
     std::uint32_t sequence;
@@ -104,17 +109,22 @@ class WorldPass {
 
   UiBatch& _batch;
   TextDrawer& _text;
-  ShaderProgram _program;
-  GLint _projection = -1;
-  GLint _fogMode = -1;
-  GLint _fogColor = -1;
-  GLint _fogParams = -1;
+  struct Program {
+    ShaderProgram program;
+    GLint projection = -1;
+    GLint fogLine = -1;
+    GLint fogClear = -1;
+    GLint fogColor = -1;
+  };
+  static constexpr int FogModes = 4;  // none, linear, exponential, squared
+  Program _programs[FogModes];
   GLuint _vao = 0;
   GLuint _vbo = 0;
   std::size_t _capacity = 0;
   std::vector<Vertex> _opaque;
   std::vector<Vertex> _blendVertices;
-  std::vector<Vertex> _sortedBlend;
+  std::vector<Vertex> _upload;
+  std::vector<Chunk> _chunks;
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
   std::vector<Sun> _suns;
