@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "HeadlessGame.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
-#include "render/FontCache.h"
 #include "render/Gl.h"
 #include "render/SceneRenderer.h"
 #include "render/ShaderProgram.h"
@@ -151,27 +148,5 @@ void BM_Render_FloorClearAndQuad(benchmark::State& state) {
   for (auto _ : state) floor.Draw();
 }
 BENCHMARK(BM_Render_FloorClearAndQuad)->Unit(benchmark::kMillisecond);
-
-// The software rasterizer the GL renderer replaces, on the same frames.
-void RenderSoftware(benchmark::State& state, Screen screen) {
-  HeadlessGame game;
-  if (!Prepare(game, screen)) {
-    state.SkipWithError("the gameplay scene did not open");
-    return;
-  }
-  app::OffscreenTarget target(kWidth, kHeight);
-  render::FontCache fonts;
-  app::SceneRenderer renderer(target.renderer(), fonts);
-  for (auto _ : state) {
-    renderer.Render(*game.runtime, kWidth, kHeight);
-    benchmark::DoNotOptimize(target.PixelRgba(0, 0));
-  }
-}
-
-void BM_Render_RaceFrameSoftware(benchmark::State& state) { RenderSoftware(state, Screen::Race); }
-BENCHMARK(BM_Render_RaceFrameSoftware)->Unit(benchmark::kMillisecond);
-
-void BM_Render_MenuFrameSoftware(benchmark::State& state) { RenderSoftware(state, Screen::Menu); }
-BENCHMARK(BM_Render_MenuFrameSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -95,6 +95,8 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
       result.helpRequested = true;
     } else if (name == "--headless") {
       o.headless = true;
+    } else if (name == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (name == "--window") {
       if (!ParseWindow(*value, o.windowWidth, o.windowHeight)) {
         return fail("--window wants WIDTHxHEIGHT in pixels, each 1.." + std::to_string(MaxWindowSide) + " (got '" +
@@ -145,6 +147,7 @@ std::string OptionsParser::Usage(std::string_view program) {
          "  --headless         no window; fixed 1/60 s frames as fast as possible\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG file (works with no display)\n"
+         "  --draw-every-frame headless: draw every frame, not only the screenshot's\n"
          "  --autoplay N       let the bot play N levels, one line per race\n";
 }
 

@@ -50,6 +50,8 @@ bool FrameBuffer::Resize(int width, int height, std::string& why) {
 
 void FrameBuffer::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
 
+void FrameBuffer::BindWindow() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
 Picture FrameBuffer::Read() const {
   Picture picture;
   if (!_fbo) return picture;

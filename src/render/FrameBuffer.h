@@ -20,6 +20,8 @@ class FrameBuffer {
   // Makes (or remakes) the frame at this size; false with the reason.
   bool Resize(int width, int height, std::string& why);
   void Bind() const;
+  // Back to the window's own framebuffer.
+  static void BindWindow();
   GLuint id() const { return _fbo; }
   int width() const { return _width; }
   int height() const { return _height; }

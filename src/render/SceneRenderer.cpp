@@ -55,6 +55,8 @@ Picture SceneRenderer::ReadOffscreen(int shownWidth, int shownHeight, std::strin
   return _shown.Read();
 }
 
+void SceneRenderer::Finish() const { glFinish(); }
+
 std::size_t SceneRenderer::worldTriangles() const { return _world->triangles(); }
 std::size_t SceneRenderer::uiDrawCalls() const { return _batch->drawCalls(); }
 

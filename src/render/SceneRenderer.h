@@ -42,6 +42,8 @@ class SceneRenderer {
   // resolution is shown stretched over the screen).
   Picture ReadOffscreen(int shownWidth, int shownHeight, std::string& why);
   const FrameBuffer& offscreen() const { return _frame; }
+  // Waits until the GPU has drawn everything asked of it (for measuring).
+  void Finish() const;
 
   // Triangles and draw calls of the last frame.
   std::size_t worldTriangles() const;

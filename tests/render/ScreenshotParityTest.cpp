@@ -114,21 +114,21 @@ TEST_P(ScreenshotParity, MatchesTheReferencePicture) {
   const auto& input = h.runtime().Get<platform::Input>();
   const int width = std::max(1, input.screenWidth());
   const int height = std::max(1, input.screenHeight());
-  const TestPicture drawn = RenderPicture(h.runtime(), width, height);
+  const render::Picture drawn = RenderPicture(h.runtime(), width, height);
   ASSERT_EQ(drawn.width, width);
   const std::string file = std::string(shot.name) + ".png";
   if (const char* dir = std::getenv("ORVANE_SHOT_DIR")) {
-    EXPECT_EQ(SavePicture(drawn, fs::path(dir) / file), "");
+    EXPECT_EQ(drawn.SavePng(fs::path(dir) / file), "");
   }
   if (const char* dir = std::getenv("ORVANE_WRITE_REFERENCES")) {
-    EXPECT_EQ(SavePicture(drawn, fs::path(dir) / file), "");
+    EXPECT_EQ(drawn.SavePng(fs::path(dir) / file), "");
     return;
   }
-  TestPicture reference;
-  ASSERT_EQ(LoadPicture(fs::path(ORVANE_SOURCE_DIR) / "tests/render/reference" / file, reference), "");
+  render::Picture reference;
+  ASSERT_EQ(render::Picture::LoadPng(fs::path(ORVANE_SOURCE_DIR) / "tests/render/reference" / file, reference), "");
   ASSERT_EQ(reference.width, drawn.width);
   ASSERT_EQ(reference.height, drawn.height);
-  EXPECT_LE(MeanDifference(drawn, reference), MaxMeanDifference) << shot.name;
+  EXPECT_LE(render::MeanDifference(drawn, reference), MaxMeanDifference) << shot.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(DocsScreens, ScreenshotParity, ::testing::ValuesIn(Shots),
@@ -146,13 +146,13 @@ TEST(ContactSheetParity, MatchesTheReferencePicture) {
                               "' render 1 12 16 34 82 122 --out '" + out.string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  TestPicture drawn, reference;
-  ASSERT_EQ(LoadPicture(out, drawn), "");
+  render::Picture drawn, reference;
+  ASSERT_EQ(render::Picture::LoadPng(out, drawn), "");
   if (const char* keep = std::getenv("ORVANE_SHOT_DIR")) {
-    EXPECT_EQ(SavePicture(drawn, fs::path(keep) / out.filename()), "");
+    EXPECT_EQ(drawn.SavePng(fs::path(keep) / out.filename()), "");
   }
-  ASSERT_EQ(LoadPicture(fs::path(ORVANE_SOURCE_DIR) / "tests/render/reference" / out.filename(), reference), "");
-  EXPECT_LE(MeanDifference(drawn, reference), MaxMeanDifference);
+  ASSERT_EQ(render::Picture::LoadPng(fs::path(ORVANE_SOURCE_DIR) / "tests/render/reference" / out.filename(), reference), "");
+  EXPECT_LE(render::MeanDifference(drawn, reference), MaxMeanDifference);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
