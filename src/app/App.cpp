@@ -189,9 +189,8 @@ bool App::StartRenderer() {
   if (!_renderer) {
     _gl.reset();
     _noPicturesWhy = why;
-    const std::string line = "no OpenGL ES 3 context could be made (" + why + "); the game runs without pictures";
-    Say(line);
-    platform::Log::Global().Error(line);
+    // The log reaches stderr and the log file alike.
+    platform::Log::Global().Error("no OpenGL ES 3 context could be made (" + why + "); the game runs without pictures");
     return false;
   }
   return true;
