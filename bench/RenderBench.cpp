@@ -76,6 +76,9 @@ enum class Screen { Menu, Race };
 
 bool Prepare(HeadlessGame& game, Screen screen) {
   if (!game.BootToMenu()) return false;
+  // The game would draw a 1080-wide screen at three quarters and stretch it; here every one of
+  // the 1080 x 2340 pixels is drawn.
+  game.runtime->Get<platform::Input>().SetResolution(kWidth, kHeight, true);
   for (int i = 0; i < 60; ++i) game.Frame();
   if (screen == Screen::Race) {
     game.Flow()->OnTapToPlayClicked();

@@ -33,7 +33,7 @@ void SceneRenderer::Render(platform::Runtime& runtime, int pixelWidth, int pixel
   if (!_ready) return;
   _batch->Begin(pixelWidth, pixelHeight, _atlas->texture(), _atlas->whiteUv());
   _world->Draw(runtime, pixelWidth, pixelHeight);
-  if (auto* events = runtime.Find<platform::EventSystem>()) _ui->Draw(events->CollectDrawList(), pixelHeight);
+  if (auto* events = runtime.Find<platform::EventSystem>()) _ui->Draw(events->CollectDrawList(), pixelWidth, pixelHeight);
   _batch->Flush();
 }
 

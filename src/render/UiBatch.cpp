@@ -107,11 +107,9 @@ void UiBatch::Flush() {
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   const std::size_t bytes = _vertices.size() * sizeof(Vertex);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+  // Fresh storage for every upload: rewriting a buffer that queued draws still read would make
+  // the driver finish them first (a binning rasterizer then stores and reloads the whole frame).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _vertices.data(), GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

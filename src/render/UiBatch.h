@@ -68,7 +68,6 @@ class UiBatch {
   GLint _frameSize = -1;
   GLuint _vao = 0;
   GLuint _vbo = 0;
-  std::size_t _capacity = 0;
   std::vector<Vertex> _vertices;
   GLuint _texture = 0;
   Pixel _white;

@@ -107,12 +107,46 @@ void UiPass::SetClip(const UiDrawItem& item) {
                            std::max(0, static_cast<int>(y1 - y0))});
 }
 
-void UiPass::Draw(const std::vector<UiDrawItem>& items, int screenHeight) {
+bool UiPass::OffScreen(const UiDrawItem& item, int screenWidth) const {
+  float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+  for (const auto& c : item.corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  if (auto* text = dynamic_cast<const platform::Text*>(item.graphic)) {
+    // Text may run out of its box (no wrap, overflow): allow a generous margin, a full line of
+    // em-wide glyphs on each side.
+    const float scale = item.graphic->rectTransform().rect().height != 0
+                            ? (y1 - y0) / std::abs(item.graphic->rectTransform().rect().height)
+                            : 1.0f;
+    const float em = static_cast<float>(std::max(text->fontSize(), text->bestFitMaxSize())) * std::max(scale, 0.0f);
+    const float margin = em * (static_cast<float>(text->text().size()) + 2.0f);
+    x0 -= margin;
+    x1 += margin;
+    y0 -= margin;
+    y1 += margin;
+  }
+  float lx = 0, hx = static_cast<float>(screenWidth), ly = 0, hy = static_cast<float>(_screenHeight);
+  if (item.clipped) {
+    lx = std::max(lx, item.clip.xMin());
+    hx = std::min(hx, item.clip.xMax());
+    ly = std::max(ly, item.clip.yMin());
+    hy = std::min(hy, item.clip.yMax());
+  }
+  // Touching an edge covers no pixel.
+  return x1 <= lx || x0 >= hx || y1 <= ly || y0 >= hy;
+}
+
+void UiPass::Draw(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
   _screenHeight = screenHeight;
   _batch.SetClip(std::nullopt);
   for (const UiDrawItem& item : items) {
     if (!item.graphic || item.color.a <= 0.0f) continue;
     if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+    // Pages beside the one shown, rows scrolled out of their list: nothing of them can land.
+    if (OffScreen(item, screenWidth)) continue;
     Frame frame;
     frame.local = item.graphic->rectTransform().rect();
     frame.bottomLeft = Vector2(item.corners[0]);

@@ -21,13 +21,14 @@ class UiPass {
  public:
   UiPass(UiBatch& batch, TextDrawer& text);
 
-  void Draw(const std::vector<platform::UiDrawItem>& items, int screenHeight);
+  void Draw(const std::vector<platform::UiDrawItem>& items, int screenWidth, int screenHeight);
 
  private:
   struct Frame;  // maps the element's local rectangle onto the screen
   void DrawImage(const platform::UiDrawItem& item, const platform::Image& image, const Frame& frame);
   void DrawText(const platform::UiDrawItem& item, const platform::Text& text, const Frame& frame);
   void SetClip(const platform::UiDrawItem& item);
+  bool OffScreen(const platform::UiDrawItem& item, int screenWidth) const;
 
   UiBatch& _batch;
   TextDrawer& _text;

@@ -421,11 +421,9 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   const std::size_t bytes = total * sizeof(Vertex);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _upload.data());
+  // Fresh storage for every upload: rewriting a buffer that queued draws still read would make
+  // the driver finish them first (a binning rasterizer then stores and reloads the whole frame).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _upload.data(), GL_STREAM_DRAW);
 
   glEnable(GL_SCISSOR_TEST);
   glScissor(view.pixels.x, _frameHeight - (view.pixels.y + view.pixels.height), view.pixels.width,

@@ -120,7 +120,6 @@ class WorldPass {
   Program _programs[FogModes];
   GLuint _vao = 0;
   GLuint _vbo = 0;
-  std::size_t _capacity = 0;
   std::vector<Vertex> _opaque;
   std::vector<Vertex> _blendVertices;
   std::vector<Vertex> _upload;
