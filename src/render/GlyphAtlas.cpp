@@ -12,6 +12,8 @@ namespace orvane::render {
 
 namespace {
 
+// The solid block in the top-left corner; glyphs start to its right.
+constexpr int WhiteBlock = 4;
 constexpr int Gap = 1;
 
 }  // namespace
@@ -87,17 +89,24 @@ bool GlyphAtlas::Init(std::string& why) {
   return true;
 }
 
+Pixel GlyphAtlas::whiteUv() const {
+  const float c = (WhiteBlock * 0.5f) / static_cast<float>(Size);
+  return Pixel{c, c};
+}
+
 void GlyphAtlas::Reset() {
   if (_beforeReset) _beforeReset();
   _glyphs.clear();
-  // Clear the whole texture: the gaps between glyphs stay empty under bilinear sampling.
+  // Clear the whole texture once, then the solid block.
   std::vector<std::uint8_t> zeros(static_cast<std::size_t>(Size) * Size, 0);
   glBindTexture(GL_TEXTURE_2D, _texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Size, Size, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-  _shelfX = 0;
+  const std::vector<std::uint8_t> white(WhiteBlock * WhiteBlock, 255);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WhiteBlock, WhiteBlock, GL_RED, GL_UNSIGNED_BYTE, white.data());
+  _shelfX = WhiteBlock + Gap;
   _shelfY = 0;
-  _shelfHeight = 0;
+  _shelfHeight = WhiteBlock;
   ++_resets;
 }
 

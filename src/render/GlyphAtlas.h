@@ -14,9 +14,9 @@ namespace orvane::render {
 class FontCache;
 
 // Glyphs rendered once by SDL_ttf (white, coverage in alpha) and packed into one single-channel
-// texture in shelves; plain-colour triangles share the batch without sampling it. When the
-// texture is full it starts over; the caller's pending triangles are drawn first (the
-// `beforeReset` hook).
+// texture in shelves. Its first texels are solid, so plain-colour triangles share the texture
+// and the UI stays one batch. When the texture is full it starts over; the caller's pending
+// triangles are drawn first (the `beforeReset` hook).
 class GlyphAtlas {
  public:
   static constexpr int Size = 2048;
@@ -37,6 +37,7 @@ class GlyphAtlas {
 
   bool Init(std::string& why);
   GLuint texture() const { return _texture; }
+  Pixel whiteUv() const;
   void SetBeforeReset(std::function<void()> hook) { _beforeReset = std::move(hook); }
 
   // Null when the font cannot be opened at this size.

@@ -31,7 +31,7 @@ bool SceneRenderer::Init(std::string& why) {
 
 void SceneRenderer::Render(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
   if (!_ready) return;
-  _batch->Begin(pixelWidth, pixelHeight, _atlas->texture());
+  _batch->Begin(pixelWidth, pixelHeight, _atlas->texture(), _atlas->whiteUv());
   _world->Draw(runtime, pixelWidth, pixelHeight);
   if (auto* events = runtime.Find<platform::EventSystem>()) _ui->Draw(events->CollectDrawList(), pixelWidth, pixelHeight);
   _batch->Flush();

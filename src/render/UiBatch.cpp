@@ -21,8 +21,7 @@ void main() {
 }
 )";
 
-// The texture holds glyph coverage in its red channel. Plain-colour triangles carry a negative
-// texture coordinate and skip the lookup (a software rasterizer then skips it per block).
+// The texture holds coverage in its red channel: glyph ink, or 1 at the white texel.
 const char* FragmentSource = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -30,13 +29,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-  float coverage = 1.0;
-  if (vUv.x >= 0.0) coverage = texture(uTexture, vUv).r;
-  outColor = vec4(vColor.rgb, vColor.a * coverage);
+  outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 }
 )";
-
-constexpr Pixel Plain{-1.0f, -1.0f};
 
 std::uint8_t Channel(float v) {
   if (!(v > 0.0f)) return 0;
@@ -73,11 +68,12 @@ bool UiBatch::Init(std::string& why) {
   return true;
 }
 
-void UiBatch::Begin(int frameWidth, int frameHeight, GLuint texture) {
+void UiBatch::Begin(int frameWidth, int frameHeight, GLuint texture, Pixel whiteUv) {
   _vertices.clear();
   _width = std::max(1, frameWidth);
   _height = std::max(1, frameHeight);
   _texture = texture;
+  _white = whiteUv;
   _clip.reset();
   _drawCalls = 0;
   glDisable(GL_SCISSOR_TEST);
@@ -128,9 +124,9 @@ void UiBatch::Flush() {
 void UiBatch::Triangle(Pixel a, Pixel b, Pixel c, Rgba8 color) { Triangle(a, b, c, color, color, color); }
 
 void UiBatch::Triangle(Pixel a, Pixel b, Pixel c, Rgba8 ca, Rgba8 cb, Rgba8 cc) {
-  Push(a, Plain, ca);
-  Push(b, Plain, cb);
-  Push(c, Plain, cc);
+  Push(a, _white, ca);
+  Push(b, _white, cb);
+  Push(c, _white, cc);
 }
 
 void UiBatch::Quad(const Pixel (&p)[4], const Pixel (&uv)[4], Rgba8 color) {

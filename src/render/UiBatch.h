@@ -29,8 +29,8 @@ struct PixelRect {
 };
 
 // Textured, coloured triangles gathered into one draw call per texture and clip change: the UI,
-// the text (glyphs from the atlas) and the sky. Glyphs sample the atlas; plain colour does not.
-// Blending is ordinary alpha over what is there.
+// the text (glyphs from the atlas) and the sky. Everything samples one texture whose reserved
+// white texel gives plain colour. Blending is ordinary alpha over what is there.
 class UiBatch {
  public:
   UiBatch() = default;
@@ -40,8 +40,9 @@ class UiBatch {
 
   bool Init(std::string& why);
 
-  // Starts a pass over a frame of this size; textured quads sample `texture`.
-  void Begin(int frameWidth, int frameHeight, GLuint texture);
+  // Starts a pass over a frame of this size sampling `texture`; white is where its plain-colour
+  // texel sits.
+  void Begin(int frameWidth, int frameHeight, GLuint texture, Pixel whiteUv);
   // Draws what is gathered; the next triangles start a new batch.
   void Flush();
   // Only this part of the frame is drawn from now on; none = all of it.
@@ -69,6 +70,7 @@ class UiBatch {
   GLuint _vbo = 0;
   std::vector<Vertex> _vertices;
   GLuint _texture = 0;
+  Pixel _white;
   int _width = 1;
   int _height = 1;
   std::optional<PixelRect> _clip;
