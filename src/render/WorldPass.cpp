@@ -243,7 +243,11 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (platform::Camera* camera : cameras) DrawCamera(runtime, *camera, settings, _frameWidth, _frameHeight);
+    bool fresh = true;
+    for (platform::Camera* camera : cameras) {
+      DrawCamera(runtime, *camera, settings, _frameWidth, _frameHeight, fresh);
+      fresh = false;
+    }
   }
 
   std::sort(_labels.begin(), _labels.end(), [](const Label& a, const Label& b) {
@@ -269,7 +273,8 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
 }
 
 void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
-                           const platform::RenderSettings& settings, int pixelWidth, int pixelHeight) {
+                           const platform::RenderSettings& settings, int pixelWidth, int pixelHeight,
+                           bool freshFrame) {
   const platform::Rect r = camera.rect();
   const auto w = static_cast<float>(pixelWidth);
   const auto h = static_cast<float>(pixelHeight);
@@ -295,7 +300,15 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
                           static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
   view.cullingMask = camera.cullingMask();
 
+  // A clear of the whole frame is nearly free on a tiling or binning rasterizer; a scissored one
+  // is a fill. The first camera over the whole frame finds the depth cleared already.
+  const bool whole = view.pixels == PixelRect{0, 0, pixelWidth, pixelHeight};
+  const bool depthClear = !(freshFrame && whole);
   auto scissor = [&] {
+    if (whole) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.pixels.x, pixelHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
               view.pixels.height);
@@ -305,9 +318,11 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
       view.sky = true;
       view.skyTop = Opaque(settings.skyTopColor());
       view.skyBottom = Opaque(settings.skyBottomColor());
-      scissor();
-      glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
+      if (depthClear) {
+        scissor();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
       break;
     case platform::CameraClearFlags::SolidColor: {
       const Rgba8 bg = Opaque(camera.backgroundColor());
@@ -318,9 +333,11 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
       break;
     }
     case platform::CameraClearFlags::DepthOnly:
-      scissor();
-      glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
+      if (depthClear) {
+        scissor();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
       break;
     case platform::CameraClearFlags::Nothing:
       break;

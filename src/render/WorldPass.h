@@ -93,7 +93,7 @@ class WorldPass {
   };
 
   void DrawCamera(platform::Runtime& runtime, platform::Camera& camera, const platform::RenderSettings& settings,
-                  int pixelWidth, int pixelHeight);
+                  int pixelWidth, int pixelHeight, bool freshFrame);
   void CollectShapes(platform::Runtime& runtime, const View& view);
   void CollectSprites(platform::Runtime& runtime, const View& view);
   void CollectLines(platform::Runtime& runtime, const View& view);
