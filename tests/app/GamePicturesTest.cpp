@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,7 @@ struct GameRun {
   std::string output;
 };
 
-// The game binary, headless, with whatever the environment prefix sets.
+// The game binary with whatever the environment prefix sets.
 GameRun RunGame(const std::string& environment, const std::string& args) {
   GameRun run;
   const std::string command =
@@ -39,7 +40,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-class HeadlessPictures : public ::testing::Test {
+class GamePictures : public ::testing::Test {
  protected:
   void TearDown() override {
     std::error_code ec;
@@ -53,7 +54,7 @@ class HeadlessPictures : public ::testing::Test {
   fs::path shot = dir / "shot.png";
 };
 
-TEST_F(HeadlessPictures, EveryFrameIsDrawnWhenAskedAndTheLastLandsInThePng) {
+TEST_F(GamePictures, EveryFrameIsDrawnWhenAskedAndTheLastLandsInThePng) {
   const GameRun run = RunGame("", Args("--draw-every-frame"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("drew 3 frames at 450x975"), std::string::npos) << run.output;
@@ -63,8 +64,22 @@ TEST_F(HeadlessPictures, EveryFrameIsDrawnWhenAskedAndTheLastLandsInThePng) {
   EXPECT_EQ(picture.height, 975);
 }
 
+// The window's own ES 3 context (on a virtual X server) draws the same picture size.
+TEST_F(GamePictures, AWindowDrawsThroughItsOwnGlContext) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string args = "--window 300x650 --frames 10 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                           shot.string() + "'";
+  const GameRun run = RunGame("xvfb-run -a -s '-screen 0 640x800x24'", args);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("no OpenGL ES 3 context"), std::string::npos) << run.output;
+  render::Picture picture;
+  ASSERT_EQ(render::Picture::LoadPng(shot, picture), "");
+  EXPECT_EQ(picture.width, 300);
+  EXPECT_EQ(picture.height, 650);
+}
+
 // No EGL vendor at all: said once, the game still runs, and the screenshot is a failure.
-TEST_F(HeadlessPictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures) {
+TEST_F(GamePictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures) {
   const GameRun run = RunGame("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", Args("--draw-every-frame"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_EQ(Count(run.output, "no OpenGL ES 3 context could be made"), 1u) << run.output;
