@@ -142,35 +142,54 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(int pixelSize, bool bold, char32_t code
   SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (rendered) SDL_FreeSurface(rendered);
   if (surface && surface->w > 0 && surface->h > 0) {
-    int x = 0, y = 0;
-    if (!Place(surface->w, surface->h, x, y)) {
-      Reset();
-      if (!Place(surface->w, surface->h, x, y)) {
-        SDL_FreeSurface(surface);
-        return &(_glyphs[key] = glyph);
-      }
-    }
+    // Coverage of the whole line-height picture, then only its inked box goes to the atlas:
+    // the empty rows and columns would be blended for nothing.
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(surface->w) * surface->h);
+    int inkX0 = surface->w, inkY0 = surface->h, inkX1 = -1, inkY1 = -1;
     SDL_LockSurface(surface);
     for (int row = 0; row < surface->h; ++row) {
       const auto* src =
           reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch);
       for (int col = 0; col < surface->w; ++col) {
-        coverage[static_cast<std::size_t>(row) * surface->w + col] = static_cast<std::uint8_t>(src[col] >> 24);
+        const auto a = static_cast<std::uint8_t>(src[col] >> 24);
+        coverage[static_cast<std::size_t>(row) * surface->w + col] = a;
+        if (a != 0) {
+          inkX0 = std::min(inkX0, col);
+          inkX1 = std::max(inkX1, col);
+          inkY0 = std::min(inkY0, row);
+          inkY1 = std::max(inkY1, row);
+        }
       }
     }
     SDL_UnlockSurface(surface);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, surface->w, surface->h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
-    const float s = 1.0f / static_cast<float>(Size);
-    glyph.inked = true;
-    glyph.width = surface->w;
-    glyph.height = surface->h;
-    // A glyph that reaches left of the pen is rendered from its own left edge.
-    glyph.left = std::min(0, minx);
-    glyph.uv0 = Pixel{static_cast<float>(x) * s, static_cast<float>(y) * s};
-    glyph.uv1 = Pixel{static_cast<float>(x + surface->w) * s, static_cast<float>(y + surface->h) * s};
+    const int w = inkX1 - inkX0 + 1;
+    const int h = inkY1 - inkY0 + 1;
+    int x = 0, y = 0;
+    bool placed = false;
+    if (inkX1 >= 0) {
+      placed = Place(w, h, x, y);
+      if (!placed) {
+        Reset();
+        placed = Place(w, h, x, y);
+      }
+    }
+    if (placed) {
+      glBindTexture(GL_TEXTURE_2D, _texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->w);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                      coverage.data() + static_cast<std::size_t>(inkY0) * surface->w + inkX0);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      const float s = 1.0f / static_cast<float>(Size);
+      glyph.inked = true;
+      glyph.width = w;
+      glyph.height = h;
+      // A glyph that reaches left of the pen is rendered from its own left edge.
+      glyph.left = std::min(0, minx) + inkX0;
+      glyph.top = inkY0;
+      glyph.uv0 = Pixel{static_cast<float>(x) * s, static_cast<float>(y) * s};
+      glyph.uv1 = Pixel{static_cast<float>(x + w) * s, static_cast<float>(y + h) * s};
+    }
   }
   if (surface) SDL_FreeSurface(surface);
   return &(_glyphs[key] = glyph);

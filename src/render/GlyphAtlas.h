@@ -24,9 +24,10 @@ class GlyphAtlas {
   struct Glyph {
     bool inked = false;  // false for spaces and glyphs the font lacks: nothing to draw
     Pixel uv0, uv1;      // texture corners: top-left, bottom-right
-    int width = 0;       // the glyph picture, pixels
+    int width = 0;       // the inked part of the glyph picture, pixels
     int height = 0;
-    int left = 0;        // picture's left edge from the pen position
+    int left = 0;        // its left edge from the pen position
+    int top = 0;         // its top edge below the line's top
     int advance = 0;
   };
 

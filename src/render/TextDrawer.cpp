@@ -145,9 +145,10 @@ void TextDrawer::DrawLine(const std::string& text, int pixelSize, bool bold, Pix
     if (glyph->inked) {
       const float x0 = pen + static_cast<float>(glyph->left);
       const float x1 = x0 + static_cast<float>(glyph->width);
-      const float y1 = static_cast<float>(glyph->height);
+      const auto y0 = static_cast<float>(glyph->top);
+      const float y1 = y0 + static_cast<float>(glyph->height);
       auto at = [&](float x, float y) { return Pixel{origin.x + x * ux.x + y * uy.x, origin.y + x * ux.y + y * uy.y}; };
-      const Pixel corners[4] = {at(x0, 0), at(x1, 0), at(x1, y1), at(x0, y1)};
+      const Pixel corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
       const Pixel uv[4] = {glyph->uv0, {glyph->uv1.x, glyph->uv0.y}, glyph->uv1, {glyph->uv0.x, glyph->uv1.y}};
       _batch.Quad(corners, uv, color);
     }
