@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,12 @@
 #include "app/AssetLocator.h"
 #include "platform/core/LogFile.h"
 #include "app/DesktopServices.h"
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
 #include "app/OptionsParser.h"
-#include "app/SceneRenderer.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "render/GlContext.h"
+#include "render/SceneRenderer.h"
 #include "scenes/GameScenes.h"
 
 namespace orvane::app {
@@ -37,10 +38,8 @@ App::App(AppOptions options, std::string argv0) : _options(std::move(options)), 
 
 App::~App() {
   // The runtime's services may hold SDL resources; they go before SDL does.
-  _windowRenderer.reset();
   _runtime.reset();
   _services.reset();
-  _fonts.reset();
   CloseWindow();
   IMG_Quit();
   SDL_Quit();
@@ -68,21 +67,21 @@ bool App::OpenWindow(std::string& why) {
     return false;
   }
   _videoStarted = true;
+  render::GlContext::RequestWindowAttributes();
+  const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   _window = SDL_CreateWindow("Orvane Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.windowWidth,
-                             _options.windowHeight, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                             _options.windowHeight, flags | SDL_WINDOW_OPENGL);
+  // No GL visual at all: a plain window still plays, without pictures.
+  if (!_window) {
+    _window = SDL_CreateWindow("Orvane Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.windowWidth,
+                               _options.windowHeight, flags);
+  }
   if (!_window) {
     why = SDL_GetError();
     CloseWindow();
     return false;
   }
-  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-  if (!_renderer) {
-    why = SDL_GetError();
-    CloseWindow();
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  StartRenderer();
   // SDL starts with text input on; the game turns it on only while a text field is edited.
   SDL_StopTextInput();
   UpdatePixelSize();
@@ -90,10 +89,10 @@ bool App::OpenWindow(std::string& why) {
 }
 
 void App::CloseWindow() {
-  if (_resolutionTexture) SDL_DestroyTexture(_resolutionTexture);
-  _resolutionTexture = nullptr;
-  if (_renderer) SDL_DestroyRenderer(_renderer);
-  _renderer = nullptr;
+  // GL objects go while their context is current, and before it.
+  if (_gl) _gl->MakeCurrent();
+  _renderer.reset();
+  _gl.reset();
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -104,7 +103,7 @@ void App::UpdatePixelSize() {
   if (_window) {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
-    if (_renderer) SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+    if (_gl) _gl->DrawableSize(pw, ph);
     if (pw <= 0 || ph <= 0) SDL_GetWindowSizeInPixels(_window, &pw, &ph);
     _pixelWidth = pw;
     _pixelHeight = ph;
@@ -180,49 +179,71 @@ std::pair<int, int> App::ScreenSize() {
   return {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
 }
 
+bool App::StartRenderer() {
+  if (_rendererTried) return _renderer != nullptr;
+  _rendererTried = true;
+  std::string why;
+  _gl = _window ? render::GlContext::ForWindow(_window, why) : render::GlContext::Headless(why);
+  if (_gl) {
+    _renderer = std::make_unique<render::SceneRenderer>();
+    if (!_renderer->Init(why)) _renderer.reset();
+  }
+  if (!_renderer) {
+    _gl.reset();
+    _noPicturesWhy = why;
+    // The log reaches stderr and the log file alike.
+    platform::Log::Global().Error("no OpenGL ES 3 context could be made (" + why + "); the game runs without pictures");
+    return false;
+  }
+  return true;
+}
+
 void App::RenderWindow() {
-  if (!_renderer || !_windowRenderer) return;
+  if (!_renderer || !_gl->MakeCurrent()) return;
   const auto [sw, sh] = ScreenSize();
   if (sw == _pixelWidth && sh == _pixelHeight) {
-    SDL_SetRenderTarget(_renderer, nullptr);
-    _windowRenderer->Render(*_runtime, sw, sh);
+    render::FrameBuffer::BindWindow();
+    _renderer->Render(*_runtime, sw, sh);
   } else {
     // The game asked for a lower render resolution: draw at that size, then stretch it over
     // the window, as a phone's compositor would.
-    if (!_resolutionTexture || _resolutionWidth != sw || _resolutionHeight != sh) {
-      if (_resolutionTexture) SDL_DestroyTexture(_resolutionTexture);
-      _resolutionTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-      _resolutionWidth = sw;
-      _resolutionHeight = sh;
-    }
-    if (_resolutionTexture && SDL_SetRenderTarget(_renderer, _resolutionTexture) == 0) {
-      _windowRenderer->Render(*_runtime, sw, sh);
-      SDL_SetRenderTarget(_renderer, nullptr);
-      SDL_RenderCopy(_renderer, _resolutionTexture, nullptr, nullptr);
+    std::string why;
+    if (_renderer->RenderOffscreen(*_runtime, sw, sh, why)) {
+      _renderer->offscreen().BlitTo(0, _pixelWidth, _pixelHeight);
     } else {
-      _windowRenderer->Render(*_runtime, _pixelWidth, _pixelHeight);
+      render::FrameBuffer::BindWindow();
+      _renderer->Render(*_runtime, _pixelWidth, _pixelHeight);
     }
   }
-  SDL_RenderPresent(_renderer);
+  _gl->Present();
+}
+
+void App::DrawHeadlessFrame() {
+  if (!_renderer) return;
+  const auto [sw, sh] = ScreenSize();
+  const auto begin = std::chrono::steady_clock::now();
+  std::string why;
+  if (_renderer->RenderOffscreen(*_runtime, sw, sh, why)) {
+    _renderer->Finish();
+    ++_headlessDrawn;
+    _headlessDrawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
 }
 
 bool App::WriteScreenshot() {
   _screenshotTaken = true;
   if (!_options.screenshot) return true;
-  const auto [sw, sh] = ScreenSize();
-  OffscreenTarget target(sw, sh);
-  std::string error = target.error();
-  if (target.ok()) {
-    SceneRenderer painter(target.renderer(), *_fonts);
-    painter.Render(*_runtime, target.width(), target.height());
-    if (sw == _pixelWidth && sh == _pixelHeight) {
-      error = target.SavePng(*_options.screenshot);
-    } else {
-      // A lower render resolution is shown stretched over the window; so is the picture.
-      OffscreenTarget shown(_pixelWidth, _pixelHeight);
-      error = shown.error();
-      if (shown.ok()) error = shown.CopyStretched(target);
-      if (error.empty()) error = shown.SavePng(*_options.screenshot);
+  std::string error;
+  if (!StartRenderer()) {
+    error = "no pictures without an OpenGL ES 3 context (" + _noPicturesWhy + ")";
+  } else if (!_gl->MakeCurrent()) {
+    error = "cannot make the GL context current";
+  } else {
+    const auto [sw, sh] = ScreenSize();
+    // A lower render resolution is shown stretched over the window; so is the picture.
+    if (_renderer->RenderOffscreen(*_runtime, sw, sh, error)) {
+      const render::Picture picture = _renderer->ReadOffscreen(_pixelWidth, _pixelHeight, error);
+      if (!picture.empty()) error = picture.SavePng(*_options.screenshot);
     }
   }
   if (!error.empty()) {
@@ -290,9 +311,8 @@ int App::Run() {
   // Only a signal ends an open-ended headless run, so it keeps the clock's pace instead of a busy core.
   const bool paceHeadless = headless && !_options.frames && !_options.autoplay;
   if (headless) UpdatePixelSize();
-
-  _fonts = std::make_unique<FontCache>();
-  if (_renderer) _windowRenderer = std::make_unique<SceneRenderer>(_renderer, *_fonts);
+  // Headless runs draw only for a screenshot, or every frame when asked to.
+  if (headless && (_options.screenshot || _options.drawEveryFrame)) StartRenderer();
 
   _runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{*assets, _options.dataDir});
   _runtime->log().SetFileSink(toLogFile);
@@ -336,6 +356,7 @@ int App::Run() {
     const bool lastFrame = (_options.frames && frame + 1 >= *_options.frames) || _runtime->quitRequested() ||
                            (bot && bot->Done());
     if (!headless) RenderWindow();
+    if (headless && _options.drawEveryFrame && !lastFrame) DrawHeadlessFrame();
     if (lastFrame) WriteScreenshot();
     _runtime->EndFrame();
     ++frame;
@@ -347,6 +368,13 @@ int App::Run() {
   if (!_screenshotTaken) WriteScreenshot();
 
   if (bot) std::printf("%s\n", bot->Summary().c_str());
+  if (_headlessDrawn > 0) {
+    const auto [sw, sh] = ScreenSize();
+    char line[160];
+    std::snprintf(line, sizeof line, "drew %lld frames at %dx%d, %.2f ms each", _headlessDrawn, sw, sh,
+                  1000.0 * _headlessDrawSeconds / static_cast<double>(_headlessDrawn));
+    Say(line);
+  }
   _runtime->Quit();
   if (!_services->Flush()) {
     Say("the game's preferences could not be saved to " + _options.dataDir.string());

@@ -10,19 +10,20 @@
 #include "app/InputPump.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace orvane::platform {
 class LogFile;
 class Runtime;
 }
 
+namespace orvane::render {
+class GlContext;
+class SceneRenderer;
+}  // namespace orvane::render
+
 namespace orvane::app {
 
 class DesktopServices;
-class FontCache;
-class SceneRenderer;
 
 // The desktop front end: boots the game on a runtime, then drives frames until the window is
 // closed, --frames is reached or the game asks to quit. Windowed runs pace to the runtime's
@@ -56,21 +57,25 @@ class App {
   void RenderWindow();
   std::pair<int, int> ScreenSize();
   bool WriteScreenshot();
+  // Makes the GL context (the window's, else a headless one) and the renderer; once. Says so
+  // when no context can be made: the game then runs without pictures.
+  bool StartRenderer();
+  void DrawHeadlessFrame();
 
   AppOptions _options;
   std::string _argv0;
   std::shared_ptr<platform::LogFile> _logFile;
   std::unique_ptr<platform::Runtime> _runtime;
   std::unique_ptr<DesktopServices> _services;
-  std::unique_ptr<FontCache> _fonts;
-  std::unique_ptr<SceneRenderer> _windowRenderer;
+  std::unique_ptr<render::GlContext> _gl;
+  std::unique_ptr<render::SceneRenderer> _renderer;
+  bool _rendererTried = false;
+  std::string _noPicturesWhy;
+  long long _headlessDrawn = 0;
+  double _headlessDrawSeconds = 0;
   InputPump _pump;
   FramePacer _pacer;
   SDL_Window* _window = nullptr;
-  SDL_Renderer* _renderer = nullptr;
-  SDL_Texture* _resolutionTexture = nullptr;
-  int _resolutionWidth = 0;
-  int _resolutionHeight = 0;
   bool _videoStarted = false;
   bool _textInputOn = false;
   bool _keepAwake = false;

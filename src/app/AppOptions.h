@@ -17,6 +17,8 @@ struct AppOptions {
   std::optional<long long> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<int> autoplay;
+  // Headless: draw every frame, not only the one a screenshot keeps (to measure draw cost).
+  bool drawEveryFrame = false;
   // Set when the game fell back to headless because no display was there.
   bool noDisplayDemo = false;
 };

@@ -96,6 +96,8 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
       result.helpRequested = true;
     } else if (name == "--headless") {
       o.headless = true;
+    } else if (name == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (name == "--window") {
       if (!ParseWindow(*value, o.windowWidth, o.windowHeight)) {
         return fail("--window wants WIDTHxHEIGHT in pixels, each 1.." + std::to_string(MaxWindowSide) + " (got '" +
@@ -167,6 +169,7 @@ std::string OptionsParser::Usage(std::string_view program) {
          "                     --frames or --autoplay, else at 60 a second until Ctrl-C\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG file (works with no display)\n"
+         "  --draw-every-frame headless: draw every frame, not only the screenshot's\n"
          "  --autoplay N       let the bot play N levels, one line per race\n";
 }
 

@@ -45,6 +45,12 @@ TEST(OptionsParserTest, GoodLines) {
   }
 }
 
+TEST(OptionsParserTest, DrawEveryFrameIsOffUnlessAsked) {
+  EXPECT_FALSE(OptionsParser::Parse({"--headless", "--screenshot", "a.png"}, kHomeOnly).options.drawEveryFrame);
+  EXPECT_TRUE(
+      OptionsParser::Parse({"--headless", "--draw-every-frame", "--screenshot", "a.png"}, kHomeOnly).options.drawEveryFrame);
+}
+
 TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -71,6 +77,7 @@ TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
       {{"--screenshot", "shot.jpg"}, "--screenshot writes PNG pictures"},
       {{"--screenshot", "shot"}, "--screenshot writes PNG pictures"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--draw-every-frame=1"}, "--draw-every-frame takes no value"},
   };
   for (const Case& c : cases) {
     auto r = OptionsParser::Parse(c.args, kHomeOnly);
@@ -87,7 +94,8 @@ TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
   EXPECT_TRUE(OptionsParser::Parse({"--help"}, {}).helpRequested);
   const std::string usage = OptionsParser::Usage("orvane");
   for (const char* option :
-       {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--autoplay N"}) {
+       {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--autoplay N",
+        "--draw-every-frame"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

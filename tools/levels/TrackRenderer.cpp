@@ -6,9 +6,6 @@
 #include "DrivePolicy.h"
 #include "LevelProof.h"
 #include "RaceSession.h"
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
@@ -22,6 +19,7 @@
 #include "platform/ui/TextAnchor.h"
 #include "race/LevelLoader.h"
 #include "race/LevelParser.h"
+#include "render/SceneRenderer.h"
 
 namespace orvane::levels {
 
@@ -206,12 +204,14 @@ std::string TrackRenderer::Render(const std::filesystem::path& assetsDir, const 
   }
   rt.Frame(1.0 / 60.0);
 
-  app::OffscreenTarget target(width, height);
-  if (!target.ok()) return target.error();
-  app::FontCache fonts;
-  app::SceneRenderer painter(target.renderer(), fonts);
-  painter.Render(rt, width, height);
-  std::string error = target.SavePng(file);
+  std::string error;
+  auto renderer = render::HeadlessRenderer::Create(error);
+  if (!renderer) {
+    rt.Quit();
+    return "no OpenGL ES 3 context for the picture: " + error;
+  }
+  const render::Picture picture = renderer->Draw(rt, width, height, error);
+  if (!picture.empty()) error = picture.SavePng(file);
   rt.Quit();
   return error;
 }

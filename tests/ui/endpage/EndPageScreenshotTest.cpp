@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
+#include "render/RenderTestSupport.h"
 #include "platform/core/Input.h"
 #include "scenes/MainMenuBuilder.h"
 #include "ui/endpage/EndPageFixture.h"
@@ -31,12 +29,9 @@ class EndPageShots : public EndPageFixture {
     // The render resolution, which wide screens scale down.
     const int Width = std::max(1, h.runtime().Get<platform::Input>().screenWidth());
     const int Height = std::max(1, h.runtime().Get<platform::Input>().screenHeight());
-    app::OffscreenTarget target(Width, Height);
-    ASSERT_TRUE(target.ok()) << target.error();
-    app::FontCache fonts;
-    app::SceneRenderer renderer(target.renderer(), fonts);
-    renderer.Render(h.runtime(), Width, Height);
-    const std::string error = target.SavePng(fs::path(dir) / name);
+    const render::Picture picture = RenderPicture(h.runtime(), Width, Height);
+    ASSERT_FALSE(picture.empty());
+    const std::string error = picture.SavePng(fs::path(dir) / name);
     EXPECT_TRUE(error.empty()) << error;
   }
 };

@@ -6,7 +6,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/render/Sprite.h"
 
-namespace orvane::app {
+namespace orvane::render {
 
 // The game's UI art is drawn from shapes, not bitmaps: a sprite's name picks a shape, anything
 // else is a flat block of the image colour. Names are matched by keyword, case-insensitively:
@@ -34,4 +34,4 @@ class SpriteShape {
   static int Segments(float radiusPx);
 };
 
-}  // namespace orvane::app
+}  // namespace orvane::render

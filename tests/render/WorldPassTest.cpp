@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
-#include "app/WorldPainter.h"
+#include "render/FontCache.h"
+#include "render/RenderTestSupport.h"
+#include "render/WorldPass.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -17,7 +16,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/TextMesh.h"
 
-namespace orvane::app {
+namespace orvane::render {
 namespace {
 
 using namespace orvane::platform;
@@ -33,7 +32,7 @@ Rgb Split(unsigned rgba) {
 }
 
 // A camera at the origin looking along +z, and helpers to put solids in front of it.
-class WorldPainterTest : public ::testing::Test {
+class WorldPassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime.Get<Input>().SetWindowSize(kWidth, kHeight);
@@ -57,14 +56,12 @@ class WorldPainterTest : public ::testing::Test {
   Rgb At(Vector3 world) {
     runtime.Frame(1.0 / 60);
     const Vector3 s = camera->WorldToScreenPoint(world);
-    OffscreenTarget target(kWidth, kHeight);
-    SceneRenderer renderer(target.renderer(), fonts);
-    renderer.Render(runtime, kWidth, kHeight);
+    const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
     if (const char* keep = std::getenv("ORVANE_TEST_SHOTS")) {
       target.SavePng(std::filesystem::path(keep) /
                      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"));
     }
-    return Split(target.PixelRgba(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
+    return Split(target.Rgba(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
   }
 
   Runtime runtime;
@@ -73,7 +70,7 @@ class WorldPainterTest : public ::testing::Test {
   bool unlit = true;
 };
 
-TEST_F(WorldPainterTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
+TEST_F(WorldPassTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
   Box({0, 0, 10}, {4, 4, 1}, Color::Rgb(0, 0, 255));
   Box({0, 0, 6}, {1, 1, 1}, Color::Rgb(255, 0, 0));
   const Rgb middle = At({0, 0, 6});
@@ -84,7 +81,7 @@ TEST_F(WorldPainterTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
   EXPECT_EQ(beside.r, 0);
 }
 
-TEST_F(WorldPainterTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
+TEST_F(WorldPassTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
   // A long road whose centre is nearer the camera than the car on its far end: sorted as one
   // piece it would be drawn last and hide the car.
   camera->transform().SetPosition({0, 3, -2});
@@ -96,7 +93,7 @@ TEST_F(WorldPainterTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
   EXPECT_EQ(car.g, 0);
 }
 
-TEST_F(WorldPainterTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {
+TEST_F(WorldPassTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {
   // A window block through a car body, sticking out a little in front and on top.
   Box({0, 0, 6}, {2, 1, 1}, Color::Rgb(255, 0, 0));
   Box({0, 0.3f, 6}, {1, 0.6f, 1.1f}, Color::Rgb(0, 0, 255));
@@ -110,7 +107,7 @@ TEST_F(WorldPainterTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {
   EXPECT_EQ(beside.r, 255);
 }
 
-TEST_F(WorldPainterTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
+TEST_F(WorldPassTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
   unlit = false;
   auto& settings = runtime.Get<RenderSettings>();
   settings.SetFog(true);
@@ -131,7 +128,7 @@ TEST_F(WorldPainterTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
   EXPECT_LE(near.r, 255);
 }
 
-TEST_F(WorldPainterTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
+TEST_F(WorldPassTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
   Box({0, 0, -5}, {20, 20, 1}, Color::Rgb(255, 0, 0));  // behind
   // Straddles the near plane: only its far part shows, and nothing is mirrored.
   Box({3, 0, 0}, {1, 1, 4}, Color::Rgb(0, 255, 0));
@@ -140,20 +137,20 @@ TEST_F(WorldPainterTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
   EXPECT_NE(centre.g, 255);
 }
 
-TEST_F(WorldPainterTest, ShadeFollowsTheLight) {
-  const std::vector<WorldPainter::Sun> suns{{Vector3(0, -1, 0), Color::White()}};
+TEST_F(WorldPassTest, ShadeFollowsTheLight) {
+  const std::vector<WorldPass::Sun> suns{{Vector3(0, -1, 0), Color::White()}};
   const Color base{1, 0.5f, 0.25f, 1};
   const Color black{0, 0, 0, 1};
-  const Color top = WorldPainter::Shade(base, black, Vector3(0, 1, 0), black, suns);
-  const Color side = WorldPainter::Shade(base, black, Vector3(1, 0, 0), black, suns);
-  const Color bottom = WorldPainter::Shade(base, Color{0.1f, 0.1f, 0.1f, 1}, Vector3(0, -1, 0), black, suns);
+  const Color top = WorldPass::Shade(base, black, Vector3(0, 1, 0), black, suns);
+  const Color side = WorldPass::Shade(base, black, Vector3(1, 0, 0), black, suns);
+  const Color bottom = WorldPass::Shade(base, Color{0.1f, 0.1f, 0.1f, 1}, Vector3(0, -1, 0), black, suns);
   EXPECT_FLOAT_EQ(top.r, 1.0f);
   EXPECT_FLOAT_EQ(top.g, 0.5f);
   EXPECT_FLOAT_EQ(side.r, 0.0f);
   EXPECT_FLOAT_EQ(bottom.r, 0.1f);  // emission only
 }
 
-TEST_F(WorldPainterTest, WorldLabelsAndParticlesAreDrawn) {
+TEST_F(WorldPassTest, WorldLabelsAndParticlesAreDrawn) {
   if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
   GameObject* label = runtime.CreateObject("Label");
   label->transform().SetPosition({0, 0, 5});
@@ -175,25 +172,23 @@ TEST_F(WorldPainterTest, WorldLabelsAndParticlesAreDrawn) {
 
   int dark = 0;
   runtime.Frame(1.0 / 60);
-  OffscreenTarget target(kWidth, kHeight);
-  SceneRenderer renderer(target.renderer(), fonts);
-  renderer.Render(runtime, kWidth, kHeight);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
   const Vector3 s = camera->WorldToScreenPoint({0, 0, 5});
   for (int dy = -12; dy <= 12; ++dy) {
     for (int dx = -30; dx <= 30; ++dx) {
-      if ((target.PixelRgba(static_cast<int>(s.x) + dx, kHeight - 1 - static_cast<int>(s.y) + dy) >> 24) < 60) ++dark;
+      if ((target.Rgba(static_cast<int>(s.x) + dx, kHeight - 1 - static_cast<int>(s.y) + dy) >> 24) < 60) ++dark;
     }
   }
   EXPECT_GT(dark, 20);
   const Vector3 p = camera->WorldToScreenPoint(particles.WorldPosition(particles.particles().front()));
-  const Rgb spark = Split(target.PixelRgba(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)));
+  const Rgb spark = Split(target.Rgba(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)));
   EXPECT_EQ(spark.r, 255);
   EXPECT_EQ(spark.g, 0);
   EXPECT_EQ(spark.b, 255);
 }
 
 // A label just outside one camera's part of the screen is not drawn into the next camera's part.
-TEST_F(WorldPainterTest, ALabelStaysInsideItsCamerasPartOfTheScreen) {
+TEST_F(WorldPassTest, ALabelStaysInsideItsCamerasPartOfTheScreen) {
   if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
   camera->SetRect(Rect{0, 0.5f, 1, 0.5f});
   GameObject* lower = runtime.CreateObject("Lower Camera");
@@ -213,17 +208,15 @@ TEST_F(WorldPainterTest, ALabelStaysInsideItsCamerasPartOfTheScreen) {
   text.SetColor(Color::Rgb(0, 0, 0));
 
   runtime.Frame(1.0 / 60);
-  OffscreenTarget target(kWidth, kHeight);
-  SceneRenderer renderer(target.renderer(), fonts);
-  renderer.Render(runtime, kWidth, kHeight);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
   int dark = 0;
   for (int y = kHeight / 2 + 1; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      if ((target.PixelRgba(x, y) >> 24) < 60) ++dark;
+      if ((target.Rgba(x, y) >> 24) < 60) ++dark;
     }
   }
   EXPECT_EQ(dark, 0);
 }
 
 }  // namespace
-}  // namespace orvane::app
+}  // namespace orvane::render

@@ -1,14 +1,11 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
+#include "render/FontCache.h"
+#include "render/RenderTestSupport.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -17,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace orvane::app {
+namespace orvane::render {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +32,6 @@ unsigned Rgba(int r, int g, int b, int a = 255) {
 class SceneRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::random_device rd;
     dir = fs::temp_directory_path() / ("orvane-render-" + std::to_string(rd()));
     fs::create_directories(dir);
@@ -57,11 +53,8 @@ class SceneRendererTest : public ::testing::Test {
   }
 
   unsigned RenderAndRead(int x, int y) {
-    OffscreenTarget target(kWidth, kHeight);
-    EXPECT_TRUE(target.ok()) << target.error();
-    SceneRenderer renderer(target.renderer(), fonts);
-    renderer.Render(runtime, kWidth, kHeight);
-    return target.PixelRgba(x, y);
+    const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
+    return target.Rgba(x, y);
   }
 
   fs::path dir;
@@ -71,23 +64,20 @@ class SceneRendererTest : public ::testing::Test {
 };
 
 TEST_F(SceneRendererTest, CanvasImageLandsInThePngWithNoDisplay) {
-  OffscreenTarget target(kWidth, kHeight);
-  ASSERT_TRUE(target.ok()) << target.error();
-  SceneRenderer renderer(target.renderer(), fonts);
-  renderer.Render(runtime, kWidth, kHeight);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
 
-  EXPECT_EQ(target.PixelRgba(kWidth / 2, kHeight / 2), Rgba(255, 0, 0));
-  EXPECT_NE(target.PixelRgba(2, 2), Rgba(255, 0, 0));  // outside the square: background
-  EXPECT_NE(target.PixelRgba(kWidth / 2, kHeight / 2 - 25), Rgba(255, 0, 0));
+  EXPECT_EQ(target.Rgba(kWidth / 2, kHeight / 2), Rgba(255, 0, 0));
+  EXPECT_NE(target.Rgba(2, 2), Rgba(255, 0, 0));  // outside the square: background
+  EXPECT_NE(target.Rgba(kWidth / 2, kHeight / 2 - 25), Rgba(255, 0, 0));
 
   const fs::path file = dir / "shot.png";
   ASSERT_EQ(target.SavePng(file), "");
   ASSERT_GT(fs::file_size(file), 0u);
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  EXPECT_EQ(loaded->w, kWidth);
-  EXPECT_EQ(loaded->h, kHeight);
-  SDL_FreeSurface(loaded);
+  Picture loaded;
+  ASSERT_EQ(Picture::LoadPng(file, loaded), "");
+  EXPECT_EQ(loaded.width, kWidth);
+  EXPECT_EQ(loaded.height, kHeight);
+  EXPECT_TRUE(loaded.rgba == target.rgba);
 
   EXPECT_NE(target.SavePng(dir / "missing-folder" / "shot.png"), "");
 }
@@ -126,17 +116,15 @@ TEST_F(SceneRendererTest, TextIsDrawnWithTheSystemFont) {
   text.SetColor(Color::Black());
   runtime.Frame(1.0 / 60);
 
-  OffscreenTarget target(kWidth, kHeight);
-  SceneRenderer renderer(target.renderer(), fonts);
-  renderer.Render(runtime, kWidth, kHeight);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
   int dark = 0;
   for (int y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y) {
     for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
-      if ((target.PixelRgba(x, y) >> 24) < 60) ++dark;
+      if ((target.Rgba(x, y) >> 24) < 60) ++dark;
     }
   }
   EXPECT_GT(dark, 40);
 }
 
 }  // namespace
-}  // namespace orvane::app
+}  // namespace orvane::render

@@ -1,4 +1,4 @@
-#include "app/FontCache.h"
+#include "render/FontCache.h"
 
 #include <SDL_ttf.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/core/Log.h"
 
-namespace orvane::app {
+namespace orvane::render {
 
 namespace fs = std::filesystem;
 
@@ -82,4 +82,4 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   return font;
 }
 
-}  // namespace orvane::app
+}  // namespace orvane::render

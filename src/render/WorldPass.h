@@ -1,15 +1,15 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "app/DepthRasterizer.h"
 #include "platform/core/MathTypes.h"
 #include "platform/ui/TextAnchor.h"
+#include "render/Gl.h"
+#include "render/ShaderProgram.h"
+#include "render/UiBatch.h"
 
 namespace orvane::platform {
 class Camera;
@@ -18,30 +18,31 @@ class Runtime;
 class ShapeRenderer;
 }  // namespace orvane::platform
 
-namespace orvane::app {
+namespace orvane::render {
 
-class TextPainter;
+class TextDrawer;
 
-// The world as each camera sees it, on the CPU: solids are transformed with the camera's
-// matrices, clipped at the near plane, back faces dropped, flat-shaded by the scene's lights (or
-// a fixed sun), fogged by view distance and rasterized with a depth buffer over the sky
-// gradient. See-through pieces (particles, faded glass) follow back to front, then the picture
-// goes to the SDL renderer and the world labels are written over it.
-class WorldPainter {
+// The world as each camera sees it. Solids are flat-shaded per face on the CPU (the scene's
+// directional lights, or a fixed sun), put into view space and drawn with the depth buffer; the
+// shader lays the fog over them from view depth. Each camera clears its part of the frame by its
+// clear flags (the sky gradient for a skybox). See-through pieces (particles, faded glass) follow
+// back to front with depth test and no depth write. World labels go last, through the text.
+class WorldPass {
  public:
-  WorldPainter(SDL_Renderer* renderer, TextPainter& text);
-  ~WorldPainter();
-  WorldPainter(const WorldPainter&) = delete;
-  WorldPainter& operator=(const WorldPainter&) = delete;
-
-  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
-  // The world picture of the last Draw (before the UI), for checks.
-  const DepthRasterizer& picture() const { return _raster; }
-
   struct Sun {
     platform::Vector3 direction;  // the way the light travels, unit
     platform::Color color;        // x intensity
   };
+
+  WorldPass(UiBatch& batch, TextDrawer& text);
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  bool Init(std::string& why);
+  // Draws into the bound framebuffer of this size. The UI batch must have begun on it.
+  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+
   // Flat shading of a face with outward unit normal n: base x (ambient + lights) + emission.
   static platform::Color Shade(const platform::Color& base, const platform::Color& emission,
                                const platform::Vector3& normal, const platform::Color& ambient,
@@ -49,15 +50,27 @@ class WorldPainter {
   // Used when the scene has no light: from above, a little from the left and the viewer's side.
   static Sun DefaultSun();
 
+  std::size_t triangles() const { return _triangleCount; }
+
  private:
   struct View;
+  struct Vertex {
+    float x, y, z;  // view space
+    Rgba8 color;
+    std::uint8_t fogged;
+    std::uint8_t pad[3];
+  };
   struct Blended {
     float depth;
     int order;
     std::uint32_t sequence;
     std::uint32_t first;  // into _blendVertices
     std::uint32_t count;
-    bool fogged;
+  };
+  struct Chunk {
+    float depth;  // of the shape's centre
+    std::uint32_t first;
+    std::uint32_t count;
   };
   struct Label {
     float depth;
@@ -66,10 +79,10 @@ class WorldPainter {
     float pixelSize;
     bool bold;
     platform::TextAnchor anchor;
-    SDL_FPoint at;
-    SDL_Color color;
+    Pixel at;
+    Rgba8 color;
     // The camera's part of the screen: a label never spills into another camera's view.
-    SDL_Rect clip;
+    PixelRect clip;
   };
   struct Bounds {
     std::uint64_t instance = 0;
@@ -80,33 +93,46 @@ class WorldPainter {
   };
 
   void DrawCamera(platform::Runtime& runtime, platform::Camera& camera, const platform::RenderSettings& settings,
-                  int pixelWidth, int pixelHeight);
+                  int pixelWidth, int pixelHeight, bool freshFrame);
   void CollectShapes(platform::Runtime& runtime, const View& view);
   void CollectSprites(platform::Runtime& runtime, const View& view);
   void CollectLines(platform::Runtime& runtime, const View& view);
   void CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
   void CollectParticles(platform::Runtime& runtime, const View& view);
-  // Clips a view-space polygon at the near plane and projects it; opaque ones are drawn at
-  // once, see-through ones wait for the blended pass.
+  // A convex view-space polygon with its colours: opaque ones go to the opaque list, see-through
+  // ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
-                  const std::vector<SDL_Color>& colors, int order, bool fogged);
-  void DrawBlended(const View& view);
+                  const std::vector<Rgba8>& colors, int order, bool fogged);
+  void DrawTriangles(const View& view, const platform::RenderSettings& settings);
+  void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
-  void Present(int pixelWidth, int pixelHeight);
 
-  SDL_Renderer* _renderer;
-  TextPainter& _text;
-  DepthRasterizer _raster;
-  SDL_Texture* _texture = nullptr;
-  int _textureWidth = 0;
-  int _textureHeight = 0;
-  std::vector<DepthRasterizer::Vertex> _blendVertices;
+  UiBatch& _batch;
+  TextDrawer& _text;
+  struct Program {
+    ShaderProgram program;
+    GLint projection = -1;
+    GLint fogLine = -1;
+    GLint fogClear = -1;
+    GLint fogColor = -1;
+  };
+  static constexpr int FogModes = 4;  // none, linear, exponential, squared
+  Program _programs[FogModes];
+  GLuint _vao = 0;
+  GLuint _vbo = 0;
+  std::vector<Vertex> _opaque;
+  std::vector<Vertex> _blendVertices;
+  std::vector<Vertex> _upload;
+  std::vector<Chunk> _chunks;
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
   std::vector<Sun> _suns;
   platform::Color _ambient;
   std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
   long long _frame = 0;
+  std::size_t _triangleCount = 0;
+  int _frameWidth = 1;
+  int _frameHeight = 1;
 };
 
-}  // namespace orvane::app
+}  // namespace orvane::render

@@ -1,21 +1,18 @@
-#include "app/TextPainter.h"
+#include "render/TextDrawer.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "app/FontCache.h"
+#include "render/FontCache.h"
+#include "render/GlyphAtlas.h"
 
-namespace orvane::app {
+namespace orvane::render {
 
 using platform::TextAnchor;
 
 namespace {
-
-// Lines not drawn for this many frames give their texture back.
-constexpr long long KeepUnusedFrames = 90;
 
 int HorizontalSlot(TextAnchor a) {
   switch (a) {
@@ -47,19 +44,14 @@ int VerticalSlot(TextAnchor a) {
   }
 }
 
-float Length(SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float Length(Pixel a, Pixel b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, FontCache& fonts) : _renderer(renderer), _fonts(fonts) {}
+TextDrawer::TextDrawer(FontCache& fonts, GlyphAtlas& atlas, UiBatch& batch)
+    : _fonts(fonts), _atlas(atlas), _batch(batch) {}
 
-TextPainter::~TextPainter() {
-  for (auto& [key, line] : _lines) {
-    if (line.texture) SDL_DestroyTexture(line.texture);
-  }
-}
-
-float TextPainter::LineWidth(const std::string& text, int pixelSize, bool bold) {
+float TextDrawer::LineWidth(const std::string& text, int pixelSize, bool bold) {
   TTF_Font* font = _fonts.Get(pixelSize, bold);
   if (!font || text.empty()) return 0;
   int w = 0, h = 0;
@@ -67,8 +59,8 @@ float TextPainter::LineWidth(const std::string& text, int pixelSize, bool bold) 
   return static_cast<float>(w);
 }
 
-std::vector<std::string> TextPainter::Layout(const std::string& text, int pixelSize, bool bold, float width,
-                                             bool wrap) {
+std::vector<std::string> TextDrawer::Layout(const std::string& text, int pixelSize, bool bold, float width,
+                                            bool wrap) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (;;) {
@@ -102,7 +94,7 @@ std::vector<std::string> TextPainter::Layout(const std::string& text, int pixelS
   return lines;
 }
 
-SDL_FPoint TextPainter::Measure(const std::vector<std::string>& lines, int pixelSize, bool bold, float lineSpacing) {
+Pixel TextDrawer::Measure(const std::vector<std::string>& lines, int pixelSize, bool bold, float lineSpacing) {
   TTF_Font* font = _fonts.Get(pixelSize, bold);
   if (!font) return {0, 0};
   float w = 0;
@@ -113,14 +105,14 @@ SDL_FPoint TextPainter::Measure(const std::vector<std::string>& lines, int pixel
   return {w, h};
 }
 
-int TextPainter::ChooseSize(const std::string& text, const Style& style, float width, float height) {
+int TextDrawer::ChooseSize(const std::string& text, const Style& style, float width, float height) {
   const int wanted = std::clamp(static_cast<int>(std::lround(style.pixelSize)), FontCache::MinSize, FontCache::MaxSize);
   if (!style.bestFit) return wanted;
   int lo = std::clamp(static_cast<int>(std::floor(style.bestFitMin)), FontCache::MinSize, FontCache::MaxSize);
   int hi = std::clamp(static_cast<int>(std::floor(style.bestFitMax)), lo, FontCache::MaxSize);
   auto fits = [&](int size) {
     const auto lines = Layout(text, size, style.bold, width, style.wrap);
-    const SDL_FPoint m = Measure(lines, size, style.bold, style.lineSpacing);
+    const Pixel m = Measure(lines, size, style.bold, style.lineSpacing);
     return m.x <= width + 0.5f && m.y <= height + 0.5f;
   };
   if (!fits(lo)) return lo;
@@ -135,28 +127,36 @@ int TextPainter::ChooseSize(const std::string& text, const Style& style, float w
   return lo;
 }
 
-const TextPainter::Line* TextPainter::GetLine(const std::string& text, int pixelSize, bool bold) {
-  Key key{pixelSize, bold, text};
-  if (auto it = _lines.find(key); it != _lines.end()) {
-    it->second.lastUsed = _frame;
-    return &it->second;
-  }
+void TextDrawer::DrawLine(const std::string& text, int pixelSize, bool bold, Pixel origin, Pixel ux, Pixel uy,
+                          bool upright, Rgba8 color) {
   TTF_Font* font = _fonts.Get(pixelSize, bold);
-  if (!font || text.empty()) return nullptr;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!surface) return nullptr;
-  Line line;
-  line.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  line.width = surface->w;
-  line.height = surface->h;
-  line.lastUsed = _frame;
-  SDL_FreeSurface(surface);
-  if (!line.texture) return nullptr;
-  SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-  return &(_lines[key] = line);
+  if (!font) return;
+  if (upright) {
+    // Whole pixels, so the glyphs' texels land on the frame's pixels one to one.
+    origin.x = std::floor(origin.x);
+    origin.y = std::floor(origin.y);
+  }
+  // Pen steps by whole advances, as SDL_ttf lays out the lines it measures (no pair kerning),
+  // so the drawn line is as wide as the measured one.
+  float pen = 0;
+  for (char32_t cp : DecodeUtf8(text)) {
+    const GlyphAtlas::Glyph* glyph = _atlas.Get(pixelSize, bold, cp);
+    if (!glyph) continue;
+    if (glyph->inked) {
+      const float x0 = pen + static_cast<float>(glyph->left);
+      const float x1 = x0 + static_cast<float>(glyph->width);
+      const auto y0 = static_cast<float>(glyph->top);
+      const float y1 = y0 + static_cast<float>(glyph->height);
+      auto at = [&](float x, float y) { return Pixel{origin.x + x * ux.x + y * uy.x, origin.y + x * ux.y + y * uy.y}; };
+      const Pixel corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+      const Pixel uv[4] = {glyph->uv0, {glyph->uv1.x, glyph->uv0.y}, glyph->uv1, {glyph->uv0.x, glyph->uv1.y}};
+      _batch.Quad(corners, uv, color);
+    }
+    pen += static_cast<float>(glyph->advance);
+  }
 }
 
-void TextPainter::DrawInBox(const std::string& text, const Style& style, const Box& box, SDL_Color color) {
+void TextDrawer::DrawInBox(const std::string& text, const Style& style, const Box& box, Rgba8 color) {
   if (text.empty() || color.a == 0 || !_fonts.available()) return;
   const float w = Length(box.topLeft, box.topRight);
   const float h = Length(box.topLeft, box.bottomLeft);
@@ -164,52 +164,39 @@ void TextPainter::DrawInBox(const std::string& text, const Style& style, const B
     // A collapsed box (scaled to zero) shows nothing.
     return;
   }
-  const SDL_FPoint ux =
-      w > 0 ? SDL_FPoint{(box.topRight.x - box.topLeft.x) / w, (box.topRight.y - box.topLeft.y) / w} : SDL_FPoint{1, 0};
-  const SDL_FPoint uy = h > 0
-                            ? SDL_FPoint{(box.bottomLeft.x - box.topLeft.x) / h, (box.bottomLeft.y - box.topLeft.y) / h}
-                            : SDL_FPoint{0, 1};
-  const double angle = std::atan2(ux.y, ux.x) * 180.0 / std::numbers::pi;
+  const Pixel ux = w > 0 ? Pixel{(box.topRight.x - box.topLeft.x) / w, (box.topRight.y - box.topLeft.y) / w} : Pixel{1, 0};
+  const Pixel uy =
+      h > 0 ? Pixel{(box.bottomLeft.x - box.topLeft.x) / h, (box.bottomLeft.y - box.topLeft.y) / h} : Pixel{0, 1};
+  const bool upright = std::abs(ux.y) < 1e-4f && ux.x > 0 && std::abs(uy.x) < 1e-4f && uy.y > 0;
 
   const int size = ChooseSize(text, style, w, h);
   TTF_Font* font = _fonts.Get(size, style.bold);
   if (!font) return;
   const auto lines = Layout(text, size, style.bold, w, style.wrap);
-  const SDL_FPoint block = Measure(lines, size, style.bold, style.lineSpacing);
+  const Pixel block = Measure(lines, size, style.bold, style.lineSpacing);
   const float skip = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
   const int hs = HorizontalSlot(style.alignment);
   const int vs = VerticalSlot(style.alignment);
   float y = (h - block.y) * 0.5f * static_cast<float>(vs);
-
-  for (const std::string& lineText : lines) {
-    const Line* line = GetLine(lineText, size, style.bold);
-    if (line) {
-      const float lw = static_cast<float>(line->width);
-      const float lh = static_cast<float>(line->height);
+  for (const std::string& line : lines) {
+    if (!line.empty()) {
+      const float lw = LineWidth(line, size, style.bold);
       const float x = (w - lw) * 0.5f * static_cast<float>(hs);
-      const float cx = box.topLeft.x + (x + lw * 0.5f) * ux.x + (y + lh * 0.5f) * uy.x;
-      const float cy = box.topLeft.y + (x + lw * 0.5f) * ux.y + (y + lh * 0.5f) * uy.y;
-      const SDL_FRect dst{cx - lw * 0.5f, cy - lh * 0.5f, lw, lh};
-      SDL_SetTextureColorMod(line->texture, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(line->texture, color.a);
-      if (std::abs(angle) < 0.01) {
-        SDL_RenderCopyF(_renderer, line->texture, nullptr, &dst);
-      } else {
-        SDL_RenderCopyExF(_renderer, line->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
-      }
+      const Pixel origin{box.topLeft.x + x * ux.x + y * uy.x, box.topLeft.y + x * ux.y + y * uy.y};
+      DrawLine(line, size, style.bold, origin, ux, uy, upright, color);
     }
     y += skip;
   }
 }
 
-void TextPainter::DrawAt(const std::string& text, const Style& style, SDL_FPoint point, SDL_Color color) {
+void TextDrawer::DrawAt(const std::string& text, const Style& style, Pixel point, Rgba8 color) {
   Style s = style;
   s.wrap = false;
   s.bestFit = false;
   if (text.empty() || color.a == 0 || !_fonts.available()) return;
   const int size = ChooseSize(text, s, 0, 0);
   const auto lines = Layout(text, size, s.bold, 0, false);
-  const SDL_FPoint block = Measure(lines, size, s.bold, s.lineSpacing);
+  const Pixel block = Measure(lines, size, s.bold, s.lineSpacing);
   // Anchor the block at the point, then lay it out in a box of its own size.
   const float left = point.x - block.x * 0.5f * static_cast<float>(HorizontalSlot(s.alignment));
   const float top = point.y - block.y * 0.5f * static_cast<float>(VerticalSlot(s.alignment));
@@ -217,16 +204,4 @@ void TextPainter::DrawAt(const std::string& text, const Style& style, SDL_FPoint
   DrawInBox(text, s, Box{{left, top}, {left + block.x + 1, top}, {left, top + block.y}}, color);
 }
 
-void TextPainter::EndFrame() {
-  ++_frame;
-  for (auto it = _lines.begin(); it != _lines.end();) {
-    if (_frame - it->second.lastUsed > KeepUnusedFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = _lines.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-}  // namespace orvane::app
+}  // namespace orvane::render

@@ -1,36 +1,36 @@
-#include "app/UiPainter.h"
+#include "render/UiPass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "app/SpriteShape.h"
-#include "app/TextPainter.h"
+#include "render/SpriteShape.h"
+#include "render/TextDrawer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace orvane::app {
+namespace orvane::render {
 
 using platform::Color;
 using platform::Rect;
 using platform::UiDrawItem;
 using platform::Vector2;
 
-struct UiPainter::Frame {
+struct UiPass::Frame {
   Rect local;                     // the element's own rectangle, local units
   Vector2 bottomLeft, right, up;  // screen pixels, y up; right/up span the whole rectangle
   float screenHeight = 0;
 
-  SDL_FPoint Map(Vector2 p) const {
+  Pixel Map(Vector2 p) const {
     const float u = local.width != 0 ? (p.x - local.x) / local.width : 0;
     const float v = local.height != 0 ? (p.y - local.y) / local.height : 0;
     const Vector2 s = bottomLeft + right * u + up * v;
-    return SDL_FPoint{s.x, screenHeight - s.y};
+    return Pixel{s.x, screenHeight - s.y};
   }
   // A point of a sub-box of the local rectangle given in 0..1 box coordinates.
-  SDL_FPoint MapBox(const Rect& box, Vector2 uv) const {
+  Pixel MapBox(const Rect& box, Vector2 uv) const {
     return Map(Vector2(box.x + uv.x * box.width, box.y + uv.y * box.height));
   }
   float PixelsPerUnitX() const { return local.width != 0 ? glm::length(right) / std::abs(local.width) : 0; }
@@ -92,35 +92,61 @@ std::vector<Vector2> ClipToRect(const std::vector<Vector2>& poly, Vector2 lo, Ve
 
 }  // namespace
 
-UiPainter::UiPainter(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
+UiPass::UiPass(UiBatch& batch, TextDrawer& text) : _batch(batch), _text(text) {}
 
-void UiPainter::SetClip(const UiDrawItem& item) {
-  SDL_Rect wanted{0, 0, 0, 0};
-  if (item.clipped) {
-    const float x0 = std::floor(item.clip.xMin());
-    const float x1 = std::ceil(item.clip.xMax());
-    const float y0 = std::floor(static_cast<float>(_screenHeight) - item.clip.yMax());
-    const float y1 = std::ceil(static_cast<float>(_screenHeight) - item.clip.yMin());
-    wanted = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), std::max(0, static_cast<int>(x1 - x0)),
-                      std::max(0, static_cast<int>(y1 - y0))};
+void UiPass::SetClip(const UiDrawItem& item) {
+  if (!item.clipped) {
+    _batch.SetClip(std::nullopt);
+    return;
   }
-  const bool same =
-      item.clipped == _clipOn &&
-      (!_clipOn || (wanted.x == _clip.x && wanted.y == _clip.y && wanted.w == _clip.w && wanted.h == _clip.h));
-  if (same) return;
-  _batch.Flush(_renderer);
-  _clipOn = item.clipped;
-  _clip = wanted;
-  SDL_RenderSetClipRect(_renderer, _clipOn ? &_clip : nullptr);
+  const float x0 = std::floor(item.clip.xMin());
+  const float x1 = std::ceil(item.clip.xMax());
+  const float y0 = std::floor(static_cast<float>(_screenHeight) - item.clip.yMax());
+  const float y1 = std::ceil(static_cast<float>(_screenHeight) - item.clip.yMin());
+  _batch.SetClip(PixelRect{static_cast<int>(x0), static_cast<int>(y0), std::max(0, static_cast<int>(x1 - x0)),
+                           std::max(0, static_cast<int>(y1 - y0))});
 }
 
-void UiPainter::Draw(const std::vector<UiDrawItem>& items, int screenHeight) {
+bool UiPass::OffScreen(const UiDrawItem& item, int screenWidth) const {
+  float x0 = item.corners[0].x, x1 = x0, y0 = item.corners[0].y, y1 = y0;
+  for (const auto& c : item.corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  if (auto* text = dynamic_cast<const platform::Text*>(item.graphic)) {
+    // Text may run out of its box (no wrap, overflow): allow a generous margin, a full line of
+    // em-wide glyphs on each side.
+    const float scale = item.graphic->rectTransform().rect().height != 0
+                            ? (y1 - y0) / std::abs(item.graphic->rectTransform().rect().height)
+                            : 1.0f;
+    const float em = static_cast<float>(std::max(text->fontSize(), text->bestFitMaxSize())) * std::max(scale, 0.0f);
+    const float margin = em * (static_cast<float>(text->text().size()) + 2.0f);
+    x0 -= margin;
+    x1 += margin;
+    y0 -= margin;
+    y1 += margin;
+  }
+  float lx = 0, hx = static_cast<float>(screenWidth), ly = 0, hy = static_cast<float>(_screenHeight);
+  if (item.clipped) {
+    lx = std::max(lx, item.clip.xMin());
+    hx = std::min(hx, item.clip.xMax());
+    ly = std::max(ly, item.clip.yMin());
+    hy = std::min(hy, item.clip.yMax());
+  }
+  // Touching an edge covers no pixel.
+  return x1 <= lx || x0 >= hx || y1 <= ly || y0 >= hy;
+}
+
+void UiPass::Draw(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
   _screenHeight = screenHeight;
-  _clipOn = false;
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  _batch.SetClip(std::nullopt);
   for (const UiDrawItem& item : items) {
     if (!item.graphic || item.color.a <= 0.0f) continue;
     if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+    // Pages beside the one shown, rows scrolled out of their list: nothing of them can land.
+    if (OffScreen(item, screenWidth)) continue;
     Frame frame;
     frame.local = item.graphic->rectTransform().rect();
     frame.bottomLeft = Vector2(item.corners[0]);
@@ -134,12 +160,10 @@ void UiPainter::Draw(const std::vector<UiDrawItem>& items, int screenHeight) {
       DrawText(item, *text, frame);
     }
   }
-  _batch.Flush(_renderer);
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  _clipOn = false;
+  _batch.SetClip(std::nullopt);
 }
 
-void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, const Frame& frame) {
+void UiPass::DrawImage(const UiDrawItem& item, const platform::Image& image, const Frame& frame) {
   using Kind = SpriteShape::Kind;
   const Rect box = image.drawRect();
   const float wPx = std::abs(box.width) * frame.PixelsPerUnitX();
@@ -150,10 +174,10 @@ void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, 
   const Kind kind = SpriteShape::Classify(sprite, image.type() == platform::ImageType::Sliced);
   Color base = item.color;
   if (kind == Kind::Coin) base = Multiply(base, Color::Rgb(255, 196, 40));
-  const SDL_Color color = TriangleBatch::ToSdl(base);
+  const Rgba8 color = Rgba8::From(base);
 
-  auto fanFromCentre = [&](const std::vector<Vector2>& outline, SDL_Color c, float shrink = 1.0f) {
-    const SDL_FPoint centre = frame.MapBox(box, Vector2(0.5f, 0.5f));
+  auto fanFromCentre = [&](const std::vector<Vector2>& outline, Rgba8 c, float shrink = 1.0f) {
+    const Pixel centre = frame.MapBox(box, Vector2(0.5f, 0.5f));
     for (std::size_t i = 0; i < outline.size(); ++i) {
       const Vector2 a = Vector2(0.5f) + (outline[i] - Vector2(0.5f)) * shrink;
       const Vector2 b = Vector2(0.5f) + (outline[(i + 1) % outline.size()] - Vector2(0.5f)) * shrink;
@@ -219,17 +243,17 @@ void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, 
 
   switch (kind) {
     case Kind::Block: {
-      const SDL_FPoint bl = frame.MapBox(box, {0, 0}), br = frame.MapBox(box, {1, 0});
-      const SDL_FPoint tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
+      const Pixel bl = frame.MapBox(box, {0, 0}), br = frame.MapBox(box, {1, 0});
+      const Pixel tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
       _batch.Triangle(bl, br, tr, color);
       _batch.Triangle(bl, tr, tl, color);
       break;
     }
     case Kind::Gradient: {
-      const SDL_Color top = TriangleBatch::ToSdl(Multiply(base, Color{0.26f, 0.36f, 0.72f, 1.0f}));
-      const SDL_Color bottom = TriangleBatch::ToSdl(Multiply(base, Color{0.05f, 0.06f, 0.18f, 1.0f}));
-      const SDL_FPoint bl = frame.MapBox(box, {0, 0}), br = frame.MapBox(box, {1, 0});
-      const SDL_FPoint tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
+      const Rgba8 top = Rgba8::From(Multiply(base, Color{0.26f, 0.36f, 0.72f, 1.0f}));
+      const Rgba8 bottom = Rgba8::From(Multiply(base, Color{0.05f, 0.06f, 0.18f, 1.0f}));
+      const Pixel bl = frame.MapBox(box, {0, 0}), br = frame.MapBox(box, {1, 0});
+      const Pixel tr = frame.MapBox(box, {1, 1}), tl = frame.MapBox(box, {0, 1});
       _batch.Triangle(bl, br, tr, bottom, bottom, top);
       _batch.Triangle(bl, tr, tl, bottom, top, top);
       break;
@@ -241,9 +265,9 @@ void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, 
       break;
     case Kind::Coin: {
       const auto outline = SpriteShape::Outline(kind, wPx, hPx, 0);
-      fanFromCentre(outline, TriangleBatch::ToSdl(Scale(base, 0.72f)));
+      fanFromCentre(outline, Rgba8::From(Scale(base, 0.72f)));
       fanFromCentre(outline, color, 0.82f);
-      fanFromCentre(outline, TriangleBatch::ToSdl(Scale(base, 0.88f)), 0.55f);
+      fanFromCentre(outline, Rgba8::From(Scale(base, 0.88f)), 0.55f);
       break;
     }
     case Kind::Ring: {
@@ -263,13 +287,11 @@ void UiPainter::DrawImage(const UiDrawItem& item, const platform::Image& image, 
   }
 }
 
-void UiPainter::DrawText(const UiDrawItem& item, const platform::Text& text, const Frame& frame) {
+void UiPass::DrawText(const UiDrawItem& item, const platform::Text& text, const Frame& frame) {
   if (text.text().empty()) return;
-  // Geometry drawn so far sits below this label.
-  _batch.Flush(_renderer);
   const float scale = frame.PixelsPerUnitY();
   if (scale <= 0.0f) return;
-  TextPainter::Style style;
+  TextDrawer::Style style;
   style.pixelSize = static_cast<float>(text.fontSize()) * scale;
   style.bold = text.bold();
   style.alignment = text.alignment();
@@ -279,9 +301,9 @@ void UiPainter::DrawText(const UiDrawItem& item, const platform::Text& text, con
   style.bestFitMin = static_cast<float>(text.bestFitMinSize()) * scale;
   style.bestFitMax = static_cast<float>(text.bestFitMaxSize()) * scale;
   const Rect& r = frame.local;
-  TextPainter::Box box{frame.Map(Vector2(r.xMin(), r.yMax())), frame.Map(Vector2(r.xMax(), r.yMax())),
+  TextDrawer::Box box{frame.Map(Vector2(r.xMin(), r.yMax())), frame.Map(Vector2(r.xMax(), r.yMax())),
                        frame.Map(Vector2(r.xMin(), r.yMin()))};
-  _text.DrawInBox(text.text(), style, box, TriangleBatch::ToSdl(item.color));
+  _text.DrawInBox(text.text(), style, box, Rgba8::From(item.color));
 }
 
-}  // namespace orvane::app
+}  // namespace orvane::render

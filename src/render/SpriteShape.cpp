@@ -1,4 +1,4 @@
-#include "app/SpriteShape.h"
+#include "render/SpriteShape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-namespace orvane::app {
+namespace orvane::render {
 
 using platform::Vector2;
 
@@ -105,4 +105,4 @@ std::vector<Vector2> SpriteShape::Outline(Kind kind, float w, float h, float rad
   return out;
 }
 
-}  // namespace orvane::app
+}  // namespace orvane::render

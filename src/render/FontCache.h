@@ -7,7 +7,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace orvane::app {
+namespace orvane::render {
 
 // DejaVu Sans (regular and bold) found on the machine at run time, opened once per pixel size.
 // No font ships with the game.
@@ -36,4 +36,4 @@ class FontCache {
   bool _ttfReady = false;
 };
 
-}  // namespace orvane::app
+}  // namespace orvane::render

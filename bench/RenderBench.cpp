@@ -1,0 +1,155 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "render/Gl.h"
+#include "render/SceneRenderer.h"
+#include "render/ShaderProgram.h"
+
+namespace {
+
+using namespace orvane;
+using namespace orvane::bench;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 2340;
+
+// The floor a frame is held against, on the same context: a clear plus one full-screen
+// textured quad, finished.
+class Floor {
+ public:
+  bool Init(std::string& why) {
+    const char* vs = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() { vUv = aPosition * 0.5 + 0.5; gl_Position = vec4(aPosition, 0.0, 1.0); })";
+    const char* fs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv); })";
+    if (!_program.Build(vs, fs, why)) return false;
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    std::vector<std::uint8_t> pixels(256 * 256 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindVertexArray(0);
+    return true;
+  }
+  void Draw() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _program.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glFinish();
+  }
+
+ private:
+  render::ShaderProgram _program;
+  GLuint _vao = 0, _vbo = 0, _texture = 0;
+};
+
+enum class Screen { Menu, Race };
+
+bool Prepare(HeadlessGame& game, Screen screen) {
+  if (!game.BootToMenu()) return false;
+  // The game would draw a 1080-wide screen at three quarters and stretch it; here every one of
+  // the 1080 x 2340 pixels is drawn.
+  game.runtime->Get<platform::Input>().SetResolution(kWidth, kHeight, true);
+  for (int i = 0; i < 60; ++i) game.Frame();
+  if (screen == Screen::Race) {
+    game.Flow()->OnTapToPlayClicked();
+    game.runtime->Get<platform::Input>().SetPointer(true, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
+    for (int i = 0; i < 150; ++i) game.Frame();
+  }
+  return true;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A frame of the screen through the GL renderer at 1080 x 2340, finished on the GPU; the counter
+// x_floor is its time over the floor's, measured for as many frames right after.
+void RenderGl(benchmark::State& state, Screen screen) {
+  std::string why;
+  auto headless = render::HeadlessRenderer::Create(why);
+  if (!headless) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  HeadlessGame game;
+  if (!Prepare(game, screen)) {
+    state.SkipWithError("the gameplay scene did not open");
+    return;
+  }
+  render::SceneRenderer& renderer = headless->renderer();
+  double frameSeconds = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    if (!renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    glFinish();
+    frameSeconds += Seconds(begin);
+  }
+  Floor floor;
+  if (!floor.Init(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  renderer.offscreen().Bind();
+  const auto begin = std::chrono::steady_clock::now();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) floor.Draw();
+  const double floorSeconds = Seconds(begin);
+  state.counters["x_floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0.0;
+  state.counters["world_triangles"] = static_cast<double>(renderer.worldTriangles());
+  state.counters["ui_draw_calls"] = static_cast<double>(renderer.uiDrawCalls());
+}
+
+void BM_Render_RaceFrameGl(benchmark::State& state) { RenderGl(state, Screen::Race); }
+BENCHMARK(BM_Render_RaceFrameGl)->Unit(benchmark::kMillisecond);
+
+void BM_Render_MenuFrameGl(benchmark::State& state) { RenderGl(state, Screen::Menu); }
+BENCHMARK(BM_Render_MenuFrameGl)->Unit(benchmark::kMillisecond);
+
+// The bare floor itself.
+void BM_Render_FloorClearAndQuad(benchmark::State& state) {
+  std::string why;
+  auto headless = render::HeadlessRenderer::Create(why);
+  Floor floor;
+  render::FrameBuffer frame;
+  if (!headless || !floor.Init(why) || !frame.Resize(kWidth, kHeight, why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  frame.Bind();
+  for (auto _ : state) floor.Draw();
+}
+BENCHMARK(BM_Render_FloorClearAndQuad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

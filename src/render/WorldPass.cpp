@@ -1,0 +1,708 @@
+#include "render/WorldPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "render/SpriteShape.h"
+#include "render/TextDrawer.h"
+
+namespace orvane::render {
+
+using platform::Color;
+using platform::Vector2;
+using platform::Vector3;
+using platform::Vector4;
+
+namespace {
+
+// The fog term is linear in view depth, so it is worked out per vertex and interpolated (exact
+// under perspective-correct interpolation); the fragment shader only takes the exponential.
+// Unfogged (unlit) vertices carry a term that leaves the colour as it is.
+const char* VertexSource = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;  // view space
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aFogged;
+uniform mat4 uProjection;
+uniform vec2 uFogLine;  // term = uFogLine.x + uFogLine.y * view depth
+uniform float uFogClear;  // the term that means no fog
+out vec4 vColor;
+out float vFog;
+void main() {
+  vColor = aColor;
+  // Not clamped: a face reaching behind the eye interpolates to the right term in front of it.
+  vFog = mix(uFogClear, uFogLine.x - uFogLine.y * aPosition.z, aFogged);
+  gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// One program per fog mode: the scene's fog by view depth d, linear (end - d) / (end - start),
+// exponential e^(-density d), squared e^(-(density d)^2); the surface keeps that share of its own
+// colour and the rest is fog colour.
+const char* FragmentTemplate = R"(
+precision highp float;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+#if FOG_MODE == 0
+  outColor = vColor;
+#else
+#if FOG_MODE == 1
+  float visible = clamp(vFog, 0.0, 1.0);
+#elif FOG_MODE == 2
+  float visible = exp2(-vFog);
+#else
+  float visible = exp2(-vFog * vFog);
+#endif
+  outColor = vec4(mix(uFogColor, vColor.rgb, visible), vColor.a);
+#endif
+}
+)";
+
+constexpr float Log2E = 1.44269504f;
+
+Color Clamp01(Color c) {
+  return Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+               std::clamp(c.a, 0.0f, 1.0f)};
+}
+Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vector3 Transform(const glm::mat4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
+
+Rgba8 Opaque(const Color& c) {
+  Rgba8 out = Rgba8::From(c);
+  out.a = 255;
+  return out;
+}
+
+// Material colour and look of a renderer; a renderer with no material is drawn light grey.
+struct Surface {
+  Color base{0.8f, 0.8f, 0.8f, 1.0f};
+  Color emission{0, 0, 0, 0};
+  bool unlit = false;
+};
+Surface SurfaceOf(const platform::Renderer& renderer) {
+  Surface s;
+  if (const auto& m = renderer.material()) {
+    s.base = m->color();
+    s.emission = m->emissionColor();
+    s.unlit = m->unlit();
+  }
+  return s;
+}
+
+int FogMode(const platform::RenderSettings& settings) {
+  if (!settings.fog()) return 0;
+  switch (settings.fogMode()) {
+    case platform::FogMode::Linear:
+      return 1;
+    case platform::FogMode::Exponential:
+      return 2;
+    case platform::FogMode::ExponentialSquared:
+      return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+struct WorldPass::View {
+  glm::mat4 view{1.0f};
+  glm::mat4 proj{1.0f};
+  Vector3 eye{0, 0, 0};
+  Vector3 forward{0, 0, 1};
+  float near = 0.3f;
+  float far = 1000.0f;
+  bool orthographic = false;
+  float areaX = 0, areaY = 0, areaW = 1, areaH = 1;  // pixels, y down
+  PixelRect pixels;
+  int cullingMask = -1;
+  // Skybox cameras: the gradient fills what the solids left, after them.
+  bool sky = false;
+  Rgba8 skyTop, skyBottom;
+
+  bool Sees(int layer) const {
+    return layer < 0 || layer > 31 || ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+  }
+  // Whether a view-space sphere can touch the view at all.
+  bool MaySee(const Vector3& centre, float radius) const {
+    const float depth = -centre.z;
+    if (depth + radius < near || depth - radius > far) return false;
+    const float reach = orthographic ? 1.0f : std::max(depth + radius, 0.0f);
+    const float halfW = reach / proj[0][0];
+    const float halfH = reach / proj[1][1];
+    return std::abs(centre.x) - radius * 1.5f <= halfW && std::abs(centre.y) - radius * 1.5f <= halfH;
+  }
+  // Pixels per world unit at a depth, vertically.
+  float PixelsPerUnit(float depth) const {
+    const float k = proj[1][1] * areaH * 0.5f;
+    return orthographic ? k : k / std::max(depth, 1e-4f);
+  }
+};
+
+WorldPass::WorldPass(UiBatch& batch, TextDrawer& text) : _batch(batch), _text(text) {}
+
+WorldPass::~WorldPass() {
+  if (_vbo) glDeleteBuffers(1, &_vbo);
+  if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+bool WorldPass::Init(std::string& why) {
+  for (int mode = 0; mode < FogModes; ++mode) {
+    const std::string fragment = "#version 300 es\n#define FOG_MODE " + std::to_string(mode) + "\n" + FragmentTemplate;
+    Program& p = _programs[mode];
+    if (!p.program.Build(VertexSource, fragment.c_str(), why)) return false;
+    p.projection = p.program.Uniform("uProjection");
+    p.fogLine = p.program.Uniform("uFogLine");
+    p.fogClear = p.program.Uniform("uFogClear");
+    p.fogColor = p.program.Uniform("uFogColor");
+  }
+  glGenVertexArrays(1, &_vao);
+  glGenBuffers(1, &_vbo);
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, fogged)));
+  glBindVertexArray(0);
+  return true;
+}
+
+WorldPass::Sun WorldPass::DefaultSun() { return Sun{glm::normalize(Vector3(0.35f, -0.8f, 0.45f)), Color::White()}; }
+
+Color WorldPass::Shade(const Color& base, const Color& emission, const Vector3& normal, const Color& ambient,
+                       const std::vector<Sun>& suns) {
+  Color light = ambient;
+  for (const Sun& sun : suns) {
+    const float k = std::max(0.0f, -glm::dot(normal, sun.direction));
+    light.r += sun.color.r * k;
+    light.g += sun.color.g * k;
+    light.b += sun.color.b * k;
+  }
+  return Clamp01(
+      Color{base.r * light.r + emission.r, base.g * light.g + emission.g, base.b * light.b + emission.b, base.a});
+}
+
+void WorldPass::FillSky(const PixelRect& area, const platform::RenderSettings& settings) {
+  const Rgba8 top = Opaque(settings.skyTopColor());
+  const Rgba8 bottom = Opaque(settings.skyBottomColor());
+  const auto x0 = static_cast<float>(area.x), x1 = static_cast<float>(area.x + area.width);
+  const auto y0 = static_cast<float>(area.y), y1 = static_cast<float>(area.y + area.height);
+  _batch.Triangle({x0, y0}, {x1, y0}, {x1, y1}, top, top, bottom);
+  _batch.Triangle({x0, y0}, {x1, y1}, {x0, y1}, top, bottom, bottom);
+  _batch.Flush();
+}
+
+void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
+  ++_frame;
+  _triangleCount = 0;
+  _frameWidth = std::max(1, pixelWidth);
+  _frameHeight = std::max(1, pixelHeight);
+  static const platform::RenderSettings kDefaults;
+  const platform::RenderSettings* found = runtime.Find<platform::RenderSettings>();
+  const platform::RenderSettings& settings = found ? *found : kDefaults;
+  _labels.clear();
+
+  _suns.clear();
+  for (platform::Light* light : platform::Light::ActiveLights(runtime)) {
+    if (light->type() != platform::LightType::Directional) continue;
+    const Vector3 d = light->direction();
+    if (glm::dot(d, d) < 1e-12f) continue;
+    const Color c = light->color();
+    const float i = light->intensity();
+    _suns.push_back(Sun{glm::normalize(d), Color{c.r * i, c.g * i, c.b * i, 1.0f}});
+  }
+  if (_suns.empty()) _suns.push_back(DefaultSun());
+  _ambient = settings.ambientLight();
+
+  glViewport(0, 0, _frameWidth, _frameHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const auto cameras = platform::Camera::allCameras(runtime);
+  if (cameras.empty()) {
+    // Nothing looks at the world: the sky alone, under whatever UI there is.
+    FillSky(PixelRect{0, 0, _frameWidth, _frameHeight}, settings);
+  } else {
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool fresh = true;
+    for (platform::Camera* camera : cameras) {
+      DrawCamera(runtime, *camera, settings, _frameWidth, _frameHeight, fresh);
+      fresh = false;
+    }
+  }
+
+  std::sort(_labels.begin(), _labels.end(), [](const Label& a, const Label& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
+  });
+  for (const Label& label : _labels) {
+    TextDrawer::Style style;
+    style.pixelSize = label.pixelSize;
+    style.bold = label.bold;
+    style.alignment = label.anchor;
+    _batch.SetClip(label.clip);
+    _text.DrawAt(label.text, style, label.at, label.color);
+  }
+  _batch.SetClip(std::nullopt);
+
+  for (auto it = _bounds.begin(); it != _bounds.end();) {
+    if (_frame - it->second.seen > 1) {
+      it = _bounds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
+                           const platform::RenderSettings& settings, int pixelWidth, int pixelHeight,
+                           bool freshFrame) {
+  const platform::Rect r = camera.rect();
+  const auto w = static_cast<float>(pixelWidth);
+  const auto h = static_cast<float>(pixelHeight);
+  const float x0 = std::clamp(r.x, 0.0f, 1.0f) * w;
+  const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f) * w;
+  const float y0 = std::clamp(r.y, 0.0f, 1.0f) * h;
+  const float y1 = std::clamp(r.y + r.height, 0.0f, 1.0f) * h;
+  if (x1 - x0 < 1 || y1 - y0 < 1) return;
+
+  View view;
+  view.view = camera.worldToCameraMatrix();
+  view.proj = camera.projectionMatrix();
+  view.eye = camera.transform().position();
+  view.forward = camera.transform().forward();
+  view.near = camera.nearClipPlane();
+  view.far = camera.farClipPlane();
+  view.orthographic = camera.orthographic();
+  view.areaX = x0;
+  view.areaY = h - y1;
+  view.areaW = x1 - x0;
+  view.areaH = y1 - y0;
+  view.pixels = PixelRect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(h - y1)),
+                          static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  view.cullingMask = camera.cullingMask();
+
+  // A clear of the whole frame is nearly free on a tiling or binning rasterizer; a scissored one
+  // is a fill. The first camera over the whole frame finds the depth cleared already.
+  const bool whole = view.pixels == PixelRect{0, 0, pixelWidth, pixelHeight};
+  const bool depthClear = !(freshFrame && whole);
+  auto scissor = [&] {
+    if (whole) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.pixels.x, pixelHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
+              view.pixels.height);
+  };
+  switch (camera.clearFlags()) {
+    case platform::CameraClearFlags::Skybox:
+      view.sky = true;
+      view.skyTop = Opaque(settings.skyTopColor());
+      view.skyBottom = Opaque(settings.skyBottomColor());
+      if (depthClear) {
+        scissor();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      break;
+    case platform::CameraClearFlags::SolidColor: {
+      const Rgba8 bg = Opaque(camera.backgroundColor());
+      scissor();
+      glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case platform::CameraClearFlags::DepthOnly:
+      if (depthClear) {
+        scissor();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      break;
+    case platform::CameraClearFlags::Nothing:
+      break;
+  }
+
+  _opaque.clear();
+  _blendVertices.clear();
+  _blended.clear();
+  _chunks.clear();
+  CollectShapes(runtime, view);
+  CollectSprites(runtime, view);
+  CollectLines(runtime, view);
+  CollectLabels(runtime, view, settings);
+  CollectParticles(runtime, view);
+  DrawTriangles(view, settings);
+}
+
+void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& settings) {
+  std::sort(_blended.begin(), _blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  // Solids nearest first, so the depth test turns away what lies behind before it is shaded.
+  std::stable_sort(_chunks.begin(), _chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth < b.depth; });
+  _upload.clear();
+  std::size_t shaped = 0;
+  for (const Chunk& chunk : _chunks) {
+    _upload.insert(_upload.end(), _opaque.begin() + chunk.first, _opaque.begin() + chunk.first + chunk.count);
+    shaped = std::max<std::size_t>(shaped, chunk.first + chunk.count);
+  }
+  _upload.insert(_upload.end(), _opaque.begin() + static_cast<std::ptrdiff_t>(shaped), _opaque.end());
+  const std::size_t opaqueCount = _upload.size();
+  if (view.sky) {
+    const std::uint8_t none = 0;
+    auto corner = [&](float x, float y, Rgba8 c) { _upload.push_back(Vertex{x, y, 1.0f, c, none, {0, 0, 0}}); };
+    corner(-1, 1, view.skyTop);
+    corner(1, 1, view.skyTop);
+    corner(1, -1, view.skyBottom);
+    corner(-1, 1, view.skyTop);
+    corner(1, -1, view.skyBottom);
+    corner(-1, -1, view.skyBottom);
+  }
+  const std::size_t skyCount = _upload.size() - opaqueCount;
+  for (const Blended& item : _blended) {
+    _upload.insert(_upload.end(), _blendVertices.begin() + item.first, _blendVertices.begin() + item.first + item.count);
+  }
+  const std::size_t blendCount = _upload.size() - opaqueCount - skyCount;
+  const std::size_t total = _upload.size();
+  _triangleCount += (opaqueCount + blendCount) / 3;
+  if (total == 0) return;
+
+  // The camera's projection, placed on its part of the frame. Perspective views keep no far
+  // plane: whole faces beyond it were dropped already, the rest is drawn to its end (the fog
+  // hides it long before).
+  glm::mat4 proj = view.proj;
+  if (!view.orthographic) {
+    const float n = view.near;
+    const float f = std::max(view.far, n * 2.0f) * 1.0e4f;
+    proj[2][2] = -(f + n) / (f - n);
+    proj[3][2] = -2.0f * f * n / (f - n);
+  }
+  const auto fw = static_cast<float>(_frameWidth);
+  const auto fh = static_cast<float>(_frameHeight);
+  const float bottom = fh - (view.areaY + view.areaH);
+  glm::mat4 place(1.0f);
+  place[0][0] = view.areaW / fw;
+  place[1][1] = view.areaH / fh;
+  place[3][0] = (2.0f * view.areaX + view.areaW) / fw - 1.0f;
+  place[3][1] = (2.0f * bottom + view.areaH) / fh - 1.0f;
+  const glm::mat4 clip = place * proj;
+
+  const int mode = FogMode(settings);
+  const Program& program = _programs[mode];
+  program.program.Use();
+  glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
+  const Color fog = settings.fogColor();
+  glUniform3f(program.fogColor, std::clamp(fog.r, 0.0f, 1.0f), std::clamp(fog.g, 0.0f, 1.0f),
+              std::clamp(fog.b, 0.0f, 1.0f));
+  // The per-vertex term of each mode (see the shaders).
+  float base = 0, slope = 0, clear = 0;
+  const float density = settings.fogDensity();
+  if (mode == 1) {
+    const float start = settings.fogStartDistance(), end = settings.fogEndDistance();
+    // No span: all fog from `end` on (a steep step).
+    const float span = end > start ? end - start : 1e-6f;
+    base = end / span;
+    slope = -1.0f / span;
+    clear = 1.0f;
+  } else if (mode == 2) {
+    slope = density * Log2E;
+  } else if (mode == 3) {
+    slope = density * std::sqrt(Log2E);
+  }
+  glUniform2f(program.fogLine, base, slope);
+  glUniform1f(program.fogClear, clear);
+
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  const std::size_t bytes = total * sizeof(Vertex);
+  // Fresh storage for every upload: rewriting a buffer that queued draws still read would make
+  // the driver finish them first (a binning rasterizer then stores and reloads the whole frame).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _upload.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.pixels.x, _frameHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
+            view.pixels.height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  if (opaqueCount > 0) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaqueCount));
+  }
+  if (skyCount > 0) {
+    // At the far end of the depth range: only where no solid stands. Placed on the camera's
+    // part of the frame, no projection.
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, &place[0][0]);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount), static_cast<GLsizei>(skyCount));
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
+    glDepthFunc(GL_LESS);
+  }
+  if (blendCount > 0) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount + skyCount), static_cast<GLsizei>(blendCount));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points, const std::vector<Rgba8>& colors,
+                           int order, bool fogged) {
+  const std::size_t n = points.size();
+  if (n < 3) return;
+  bool allNear = true, allFar = true, opaque = true;
+  float depth = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float d = -points[i].z;
+    allNear = allNear && d < view.near;
+    allFar = allFar && d > view.far;
+    opaque = opaque && colors[i].a == 255;
+    depth += d;
+  }
+  if (allNear || allFar) return;
+  std::vector<Vertex>& out = opaque ? _opaque : _blendVertices;
+  const auto first = static_cast<std::uint32_t>(out.size());
+  const std::uint8_t fog = fogged ? 255 : 0;
+  auto vertex = [&](std::size_t i) {
+    out.push_back(Vertex{points[i].x, points[i].y, points[i].z, colors[i], fog, {0, 0, 0}});
+  };
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    vertex(0);
+    vertex(i);
+    vertex(i + 1);
+  }
+  if (opaque) return;
+  _blended.push_back(Blended{depth / static_cast<float>(n), order, static_cast<std::uint32_t>(_blended.size()), first,
+                             static_cast<std::uint32_t>(out.size()) - first});
+}
+
+const WorldPass::Bounds& WorldPass::BoundsOf(const platform::ShapeRenderer& shape) {
+  Bounds& b = _bounds[&shape];
+  b.seen = _frame;
+  const std::uint64_t instance = shape.gameObject().instanceId();
+  if (b.instance != instance || b.version != shape.shapeVersion()) {
+    const platform::Mesh& mesh = shape.mesh();
+    b.instance = instance;
+    b.version = shape.shapeVersion();
+    Vector3 lo(0), hi(0);
+    if (!mesh.vertices.empty()) {
+      lo = hi = mesh.vertices.front();
+      for (const Vector3& v : mesh.vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+      }
+    }
+    b.centre = (lo + hi) * 0.5f;
+    b.radius = glm::length(hi - lo) * 0.5f;
+  }
+  return b;
+}
+
+void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
+  std::vector<Vector3> points(3);
+  std::vector<Rgba8> colors(3);
+  for (platform::ShapeRenderer* shape : runtime.FindObjectsOfType<platform::ShapeRenderer>()) {
+    if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
+    const platform::Mesh& mesh = shape->mesh();
+    if (mesh.indices.size() < 3) continue;
+    const platform::Transform& t = shape->transform();
+    const Vector3 scale = t.lossyScale();
+    const float maxScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    if (maxScale <= 0) continue;
+    const glm::mat4 model = t.localToWorldMatrix();
+    const Bounds& bounds = BoundsOf(*shape);
+    if (!view.MaySee(Transform(view.view, Transform(model, bounds.centre)), bounds.radius * maxScale)) continue;
+
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const Surface surface = SurfaceOf(*shape);
+    const auto chunkStart = static_cast<std::uint32_t>(_opaque.size());
+    const int order = shape->sortingOrder();
+    const std::size_t count = mesh.vertices.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const auto ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
+      if (ia >= count || ib >= count || ic >= count) continue;
+      const Vector3 a = Transform(model, mesh.vertices[ia]);
+      const Vector3 b = Transform(model, mesh.vertices[ib]);
+      const Vector3 c = Transform(model, mesh.vertices[ic]);
+      Vector3 normal = glm::cross(b - a, c - a);
+      if (mirrored) normal = -normal;
+      const float len = glm::length(normal);
+      if (!(len > 1e-12f)) continue;
+      normal /= len;
+      // Back faces: the outward side looks away from the eye.
+      if (view.orthographic) {
+        if (glm::dot(normal, view.forward) >= 0) continue;
+      } else if (glm::dot(normal, view.eye - a) <= 0) {
+        continue;
+      }
+      const Color color = surface.unlit ? surface.base : Shade(surface.base, surface.emission, normal, _ambient, _suns);
+      if (!(color.a > 0)) continue;
+      points[0] = Transform(view.view, a);
+      points[1] = Transform(view.view, b);
+      points[2] = Transform(view.view, c);
+      colors[0] = colors[1] = colors[2] = Rgba8::From(color);
+      AddPolygon(view, points, colors, order, !surface.unlit);
+    }
+    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
+    if (chunkEnd > chunkStart) {
+      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
+      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
+    }
+  }
+}
+
+void WorldPass::CollectSprites(platform::Runtime& runtime, const View& view) {
+  for (platform::SpriteRenderer* sprite : runtime.FindObjectsOfType<platform::SpriteRenderer>()) {
+    if (!sprite->visible() || !view.Sees(sprite->gameObject().layer())) continue;
+    const auto corners = sprite->LocalCorners();
+    const platform::Transform& t = sprite->transform();
+    Vector3 w[4];
+    for (int i = 0; i < 4; ++i) w[i] = t.TransformPoint(corners[i]);
+    const Surface surface = SurfaceOf(*sprite);
+    const Color color = Multiply(sprite->color(), sprite->material() ? surface.base : Color::White());
+    const Vector3 centre = (w[0] + w[1] + w[2] + w[3]) * 0.25f;
+    const Rgba8 rgba = Rgba8::From(color);
+    if (rgba.a == 0) continue;
+
+    const auto kind = SpriteShape::ClassifyName(sprite->sprite().name);
+    auto place = [&](Vector2 uv) {
+      // Corners: bottom-left, top-left, top-right, bottom-right.
+      const Vector3 p = w[0] + (w[3] - w[0]) * uv.x + (w[1] - w[0]) * uv.y;
+      return Transform(view.view, p);
+    };
+    const float sizePx = glm::length(w[3] - w[0]) * view.PixelsPerUnit(-Transform(view.view, centre).z);
+    const auto outline = SpriteShape::Outline(kind, sizePx, sizePx, sizePx * 0.25f);
+    if (kind == SpriteShape::Kind::Star) {
+      for (std::size_t i = 0; i < outline.size(); ++i) {
+        AddPolygon(view, {place({0.5f, 0.5f}), place(outline[i]), place(outline[(i + 1) % outline.size()])},
+                   {rgba, rgba, rgba}, sprite->sortingOrder(), !surface.unlit);
+      }
+      continue;
+    }
+    std::vector<Vector3> points;
+    points.reserve(outline.size());
+    for (const Vector2& uv : outline) points.push_back(place(uv));
+    AddPolygon(view, points, std::vector<Rgba8>(points.size(), rgba), sprite->sortingOrder(), !surface.unlit);
+  }
+}
+
+void WorldPass::CollectLines(platform::Runtime& runtime, const View& view) {
+  for (platform::LineRenderer* line : runtime.FindObjectsOfType<platform::LineRenderer>()) {
+    if (!line->visible() || !view.Sees(line->gameObject().layer())) continue;
+    std::vector<Vector3> pts = line->positions();
+    if (pts.size() < 2) continue;
+    if (!line->useWorldSpace()) {
+      for (Vector3& p : pts) p = line->transform().TransformPoint(p);
+    }
+    if (line->loop()) pts.push_back(pts.front());
+    const Surface surface = SurfaceOf(*line);
+    const Color tint = line->material() ? surface.base : Color::White();
+    const std::size_t segments = pts.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const float t0 = static_cast<float>(i) / static_cast<float>(segments);
+      const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+      const Vector3 a = Transform(view.view, pts[i]);
+      const Vector3 b = Transform(view.view, pts[i + 1]);
+      Vector3 side = glm::cross(b - a, (a + b) * 0.5f);
+      const float len = glm::length(side);
+      if (!(len > 1e-9f)) continue;
+      side /= len;
+      const float w0 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t0) * 0.5f;
+      const float w1 = (line->startWidth() + (line->endWidth() - line->startWidth()) * t1) * 0.5f;
+      auto colorAt = [&](float t) {
+        return Rgba8::From(Multiply(platform::Lerp(line->startColor(), line->endColor(), t), tint));
+      };
+      const Rgba8 c0 = colorAt(t0), c1 = colorAt(t1);
+      AddPolygon(view, {a - side * w0, b - side * w1, b + side * w1, a + side * w0}, {c0, c1, c1, c0},
+                 line->sortingOrder(), !surface.unlit);
+    }
+  }
+}
+
+void WorldPass::CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings) {
+  for (platform::TextMesh* mesh : runtime.FindObjectsOfType<platform::TextMesh>()) {
+    if (!mesh->visible() || mesh->text().empty() || !view.Sees(mesh->gameObject().layer())) continue;
+    const Vector3 world = mesh->transform().position();
+    const Vector3 v = Transform(view.view, world);
+    const float depth = -v.z;
+    if (depth < view.near || depth > view.far) continue;
+    const Vector4 clip = view.proj * Vector4(v, 1.0f);
+    if (clip.w == 0) continue;
+    const Pixel at{view.areaX + (clip.x / clip.w * 0.5f + 0.5f) * view.areaW,
+                   view.areaY + (0.5f - clip.y / clip.w * 0.5f) * view.areaH};
+    const float lineWorld = mesh->lineHeight() * std::abs(mesh->transform().lossyScale().y);
+    // A line of text is about 1.17 em in DejaVu Sans.
+    const float em = lineWorld * view.PixelsPerUnit(depth) / 1.17f;
+    if (em < 2.0f) continue;
+    Color color = Multiply(mesh->color(), mesh->material() ? SurfaceOf(*mesh).base : Color::White());
+    if (settings.fog()) color = settings.ApplyFog(color, glm::length(v));
+    const bool bold =
+        mesh->fontStyle() == platform::FontStyle::Bold || mesh->fontStyle() == platform::FontStyle::BoldItalic;
+    const int cx = static_cast<int>(std::floor(view.areaX));
+    const int cy = static_cast<int>(std::floor(view.areaY));
+    const PixelRect viewArea{cx, cy, static_cast<int>(std::ceil(view.areaW)), static_cast<int>(std::ceil(view.areaH))};
+    _labels.push_back(Label{depth, static_cast<std::uint32_t>(_labels.size()), mesh->text(), em, bold, mesh->anchor(),
+                            at, Rgba8::From(color), viewArea});
+  }
+}
+
+void WorldPass::CollectParticles(platform::Runtime& runtime, const View& view) {
+  for (platform::ParticleSystem* system : runtime.FindObjectsOfType<platform::ParticleSystem>()) {
+    if (system->particles().empty() || !view.Sees(system->gameObject().layer())) continue;
+    const auto kind = SpriteShape::ClassifyName(system->texture());
+    const bool round = kind != SpriteShape::Kind::Block;
+    const int sides = round ? 10 : 4;
+    std::vector<Vector3> points(static_cast<std::size_t>(sides));
+    std::vector<Rgba8> colors(static_cast<std::size_t>(sides));
+    for (const platform::Particle& p : system->particles()) {
+      const Vector3 v = Transform(view.view, system->WorldPosition(p));
+      if (-v.z < view.near) continue;
+      const float half = system->CurrentSize(p) * 0.5f;
+      if (!(half > 0)) continue;
+      const Rgba8 rgba = Rgba8::From(system->CurrentColor(p));
+      if (rgba.a == 0) continue;
+      const float rot = p.rotation * 0.01745329f;
+      for (int i = 0; i < sides; ++i) {
+        // Squares stand on their corners at 45 degrees; rotate by the particle's own angle.
+        const float a = rot + (round ? 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(sides)
+                                     : 0.78539816f + 1.57079633f * static_cast<float>(i));
+        const float r = round ? half : half * 1.41421356f;
+        points[static_cast<std::size_t>(i)] = v + Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f);
+        colors[static_cast<std::size_t>(i)] = rgba;
+      }
+      AddPolygon(view, points, colors, 0, true);
+    }
+  }
+}
+
+}  // namespace orvane::render

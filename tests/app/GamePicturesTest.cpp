@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "render/Picture.h"
+#include "support/Harness.h"
+
+namespace orvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+// The game binary with whatever the environment prefix sets.
+GameRun RunGame(const std::string& environment, const std::string& args) {
+  GameRun run;
+  const std::string command =
+      environment + " '" + (fs::path(ORVANE_BINARY_DIR) / "orvane").string() + "' " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class GamePictures : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string Args(const std::string& more) {
+    return "--headless --frames 4 --data-dir '" + (dir / "data").string() + "' --screenshot '" + shot.string() + "' " +
+           more;
+  }
+  fs::path dir = test::MakeTempDir("orvane-pictures");
+  fs::path shot = dir / "shot.png";
+};
+
+TEST_F(GamePictures, EveryFrameIsDrawnWhenAskedAndTheLastLandsInThePng) {
+  const GameRun run = RunGame("", Args("--draw-every-frame"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("drew 3 frames at 450x975"), std::string::npos) << run.output;
+  render::Picture picture;
+  ASSERT_EQ(render::Picture::LoadPng(shot, picture), "");
+  EXPECT_EQ(picture.width, 450);
+  EXPECT_EQ(picture.height, 975);
+}
+
+// The window's own ES 3 context (on a virtual X server) draws the same picture size.
+TEST_F(GamePictures, AWindowDrawsThroughItsOwnGlContext) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string args = "--window 300x650 --frames 10 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                           shot.string() + "'";
+  const GameRun run = RunGame("xvfb-run -a -s '-screen 0 640x800x24'", args);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("no OpenGL ES 3 context"), std::string::npos) << run.output;
+  render::Picture picture;
+  ASSERT_EQ(render::Picture::LoadPng(shot, picture), "");
+  EXPECT_EQ(picture.width, 300);
+  EXPECT_EQ(picture.height, 650);
+}
+
+// No EGL vendor at all: said once, the game still runs, and the screenshot is a failure.
+TEST_F(GamePictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures) {
+  const GameRun run = RunGame("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", Args("--draw-every-frame"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "no OpenGL ES 3 context could be made"), 1u) << run.output;
+  EXPECT_NE(run.output.find("screenshot failed"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace orvane::app

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "render/FontCache.h"
+#include "render/GlContext.h"
+#include "render/GlyphAtlas.h"
+#include "render/SceneRenderer.h"
+
+namespace orvane::render {
+namespace {
+
+TEST(DecodeUtf8, ReadsWhatTheLabelsHoldAndReplacesBrokenBytes) {
+  struct Case {
+    std::string text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"", U""},
+      {"GO 1", U"GO 1"},
+      {"\xE2\x9C\x93 SELECTED", U"\u2713 SELECTED"},  // the garage's check mark
+      {"caf\xC3\xA9", U"caf\u00E9"},
+      {"\xF0\x9F\x9A\x97", U"\U0001F697"},
+      {"a\xFFz", U"a\uFFFDz"},     // a byte that starts nothing
+      {"a\xC3z", U"a\uFFFDz"},     // a sequence cut short by an ASCII byte
+      {"ab\xE2\x9C", U"ab\uFFFD"},  // cut short by the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
+}
+
+// A full atlas starts over, drawing what is pending first, and glyphs come back after it.
+TEST(GlyphAtlas, AFullAtlasStartsOverAfterThePendingTrianglesAreDrawn) {
+  std::string why;
+  auto headless = HeadlessRenderer::Create(why);
+  ASSERT_NE(headless, nullptr) << why;
+  ASSERT_TRUE(headless->context().MakeCurrent());
+  FontCache fonts;
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
+  GlyphAtlas atlas(fonts);
+  ASSERT_TRUE(atlas.Init(why)) << why;
+  int flushes = 0;
+  atlas.SetBeforeReset([&] { ++flushes; });
+
+  const GlyphAtlas::Glyph* first = atlas.Get(FontCache::MaxSize, true, U'W');
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->inked);
+  EXPECT_GT(first->advance, 0);
+  EXPECT_EQ(atlas.Get(FontCache::MaxSize, true, U' ')->inked, false);
+  // Glyphs of 400 px fill a 2048 atlas within a few dozen letters.
+  for (char32_t c = U'A'; c <= U'Z' && atlas.resets() == 0; ++c) atlas.Get(FontCache::MaxSize, true, c);
+  for (char32_t c = U'a'; c <= U'z' && atlas.resets() == 0; ++c) atlas.Get(FontCache::MaxSize, true, c);
+  EXPECT_EQ(atlas.resets(), 1);
+  EXPECT_EQ(flushes, 1);
+  const GlyphAtlas::Glyph* again = atlas.Get(FontCache::MaxSize, true, U'W');
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->inked);
+  EXPECT_LE(again->uv1.x, 1.0f);
+  EXPECT_LE(again->uv1.y, 1.0f);
+}
+
+}  // namespace
+}  // namespace orvane::render
