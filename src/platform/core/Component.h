@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "platform/core/ObjectRef.h"
@@ -56,6 +57,8 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Just before the object moves to another parent (still under the old one).
+  virtual void OnBeforeParentChange() {}
 
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionStay2D(const Collision2D&) {}
@@ -63,6 +66,32 @@ class Component {
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // The per-frame hooks, as bits: the runtime visits a component only in the phases it overrides.
+  enum Phase : unsigned { FixedUpdatePhase = 0, UpdatePhase = 1, LateUpdatePhase = 2, PhaseCount = 3 };
+  static constexpr unsigned AllPhases = (1u << (PhaseCount + 1)) - 1;
+  // Set too when the type overrides any of the contact callbacks, so physics skips the others.
+  static constexpr unsigned ContactHooks = 1u << PhaseCount;
+  template <class T>
+  static constexpr unsigned PhasesOf() {
+    using Hook = void (Component::*)();
+    using CollisionHook = void (Component::*)(const Collision2D&);
+    using TriggerHook = void (Component::*)(Collider2D&);
+    unsigned phases = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) phases |= 1u << FixedUpdatePhase;
+    if (!std::is_same_v<decltype(&T::Update), Hook>) phases |= 1u << UpdatePhase;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) phases |= 1u << LateUpdatePhase;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>) {
+      phases |= ContactHooks;
+    }
+    return phases;
+  }
+  bool hearsContacts() const { return (_phases & ContactHooks) != 0; }
 
  private:
   friend class GameObject;
@@ -76,7 +105,9 @@ class Component {
   bool _started = false;
   bool _startQueued = false;
   bool _destroyMarked = false;
-  std::size_t _listIndex = 0;  // slot in the runtime's update list
+  std::size_t _listIndex = 0;  // slot in the runtime's component list
+  unsigned _phases = AllPhases;
+  std::size_t _phaseIndex[PhaseCount] = {0, 0, 0};  // slots in the runtime's phase lists
 };
 
 }  // namespace orvane::platform

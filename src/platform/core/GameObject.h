@@ -56,7 +56,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), Component::PhasesOf<T>());
     return ref;
   }
 
@@ -124,7 +124,7 @@ class GameObject {
     for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
   }
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, unsigned phases);
   bool ParentChainActive() const;
 
   Runtime* _runtime;
