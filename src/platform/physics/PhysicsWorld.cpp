@@ -167,9 +167,12 @@ void PhysicsWorld::PhysicsStep(double h) {
   const float step = static_cast<float>(h);
   SyncBeforeStep(step);
   _stepping = true;
+  const auto engineBegin = std::chrono::steady_clock::now();
   _world->Step(step, _velocityIterations, _positionIterations);
+  _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
   _stepping = false;
-  const std::vector<Rigidbody2D*> bodies = _bodies;
+  std::vector<Rigidbody2D*>& bodies = _bodyScratch;
+  bodies.assign(_bodies.begin(), _bodies.end());
   for (Rigidbody2D* body : bodies) body->EndStep();
   for (Rigidbody2D* body : bodies) {
     if (body->_simulated && body->_bodyType != RigidbodyType2D::Static) body->WriteTransform();
@@ -178,15 +181,18 @@ void PhysicsWorld::PhysicsStep(double h) {
   for (Rigidbody2D* body : bodies) body->_stamp = body->TransformStamp();
   UpdateManualOverlaps();
   ++_stepCount;
-  for (DebrisBody3D* debris : std::vector<DebrisBody3D*>(_debris)) {
+  _debrisScratch.assign(_debris.begin(), _debris.end());
+  for (DebrisBody3D* debris : _debrisScratch) {
     if (debris->_world == this) debris->Step(step);
   }
   _contacts->ResolveAndDeliver(_stepCount);
 }
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  for (Rigidbody2D* body : std::vector<Rigidbody2D*>(_bodies)) body->SyncFromTransform();
-  for (Collider2D* collider : std::vector<Collider2D*>(_colliders)) {
+  _bodyScratch.assign(_bodies.begin(), _bodies.end());
+  for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  _colliderScratch.assign(_colliders.begin(), _colliders.end());
+  for (Collider2D* collider : _colliderScratch) {
     if (collider->_world != this || !collider->gameObject().activeInHierarchy()) continue;
     if (PlacementStamp(*collider) == collider->_stamp) continue;
     Rigidbody2D* host = ResolveHost(*collider);
@@ -201,26 +207,30 @@ void PhysicsWorld::SyncBeforeStep(float h) {
     }
     Attach(*collider, host);
   }
-  for (Rigidbody2D* body : std::vector<Rigidbody2D*>(_bodies)) body->BeginStep(h);
+  _bodyScratch.assign(_bodies.begin(), _bodies.end());
+  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
 }
 
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
 // when one side is a trigger. Triggers fire with every body type.
 void PhysicsWorld::UpdateManualOverlaps() {
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Query(std::vector<b2Fixture*>& into) : found(into) {}
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* fixture) override {
       if (std::find(found.begin(), found.end(), fixture) == found.end()) found.push_back(fixture);
       return true;
     }
   };
-  std::vector<std::pair<Collider2D*, Collider2D*>> overlaps;
+  std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps = _overlapScratch;
+  overlaps.clear();
   for (Rigidbody2D* body : _bodies) {
     b2Body* b = body->_body;
     if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        Query query;
+        _foundScratch.clear();
+        Query query(_foundScratch);
         _world->QueryAABB(&query, f->GetAABB(i));
         for (b2Fixture* g : query.found) {
           b2Body* other = g->GetBody();
