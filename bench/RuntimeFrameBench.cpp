@@ -1,7 +1,9 @@
 // The frame loop's own cost. Each pair is timed in alternating blocks in the same run and the
 // first of the pair reports "ratio" against the second with its goal:
 //   frame with 280 passive components + 20 that update / frame with only the 20;
-//   a frame of a still, deep UI tree / a frame of an empty runtime.
+//   a frame of a still UI tree of 1,093 elements / the same with a tree of 3;
+//   the same two with one leaf moving each frame.
+// Layout work follows what changed, so the size of a still tree costs nothing per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,19 +55,20 @@ void Populate(Runtime& runtime, int passive, int ticking) {
 
 // Times `ours` and `bare` frames in alternating blocks; reports both and their ratio.
 void Alternate(benchmark::State& state, Runtime& ours, Runtime& bare, double goal,
-               const std::function<void()>& beforeOurs = {}) {
+               const std::function<void()>& beforeEach = {}) {
   constexpr int Block = 50;
   double oursSeconds = 0;
   double bareSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int i = 0; i < Block; ++i) {
-      if (beforeOurs) beforeOurs();
+      if (beforeEach) beforeEach();
       ours.Frame(kFrame);
       ours.EndFrame();
     }
     const auto t1 = Clock::now();
     for (int i = 0; i < Block; ++i) {
+      if (beforeEach) beforeEach();
       bare.Frame(kFrame);
       bare.EndFrame();
     }
@@ -110,32 +113,34 @@ void BuildTree(Runtime& runtime, GameObject* parent, int depth, RectTransform** 
 }
 
 struct UiTree {
-  UiTree() : runtime(QuietRuntime()) {
+  explicit UiTree(int depth) : runtime(QuietRuntime()) {
     GameObject* canvas = runtime->CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    BuildTree(*runtime, canvas, 6, &leaf);
+    BuildTree(*runtime, canvas, depth, &leaf);
     runtime->Frame(0);
   }
   std::unique_ptr<Runtime> runtime;
   RectTransform* leaf = nullptr;
 };
 
-// Nothing moves: the layout pass has nothing to do, so the frame costs what an empty one does.
+// Nothing moves: the layout pass has nothing to do, however large the tree.
 void BM_FrameStillUiTree(benchmark::State& state) {
-  UiTree tree;
-  auto bare = QuietRuntime();
-  bare->Frame(0);
-  Alternate(state, *tree.runtime, *bare, 1.5);
+  UiTree tree(6);
+  UiTree small(1);
+  Alternate(state, *tree.runtime, *small.runtime, 1.10);
 }
 BENCHMARK(BM_FrameStillUiTree)->Iterations(200);
 
 // One leaf moves every frame: work for that leaf only.
 void BM_FrameOneMovingLeaf(benchmark::State& state) {
-  UiTree tree;
-  auto bare = QuietRuntime();
-  bare->Frame(0);
+  UiTree tree(6);
+  UiTree small(1);
   float x = 0;
-  Alternate(state, *tree.runtime, *bare, 1.5, [&] { tree.leaf->SetAnchoredPosition(Vector2(x += 0.5f, 0)); });
+  Alternate(state, *tree.runtime, *small.runtime, 1.10, [&] {
+    x += 0.5f;
+    tree.leaf->SetAnchoredPosition(Vector2(x, 0));
+    small.leaf->SetAnchoredPosition(Vector2(x, 0));
+  });
 }
 BENCHMARK(BM_FrameOneMovingLeaf)->Iterations(200);
 

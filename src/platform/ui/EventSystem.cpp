@@ -142,7 +142,12 @@ void EventSystem::UpdateLayout() {
   for (Canvas* c : canvases()) {
     if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
     c->ApplyRootLayout();
-    c->rectTransform().ApplyLayout();
+    // Setters lay out what they change at once; only a changed tree needs the whole canvas again.
+    RectTransform& rt = c->rectTransform();
+    const std::uint64_t generation = _runtime.hierarchyGeneration();
+    if (rt._passGeneration == generation) continue;
+    rt.ApplyLayout();
+    rt._passGeneration = generation;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
@@ -22,13 +23,16 @@ enum class RectAxis { Horizontal, Vertical };
 // The Transform may also be moved directly (a tween on the local position, a move to a world
 // point): the next read or layout takes that move over into anchoredPosition, the way one
 // transform serves both. A parent whose rectangle changes re-lays its children at once; the UI
-// system also re-lays every canvas each frame (reparenting, screen size).
+// system re-lays a canvas again in the frame after its object tree changed (reparenting, a
+// RectTransform added or removed) and whenever the screen size does.
 class RectTransform : public Component {
  public:
   // The object's RectTransform; adds one when it has none.
   static RectTransform& Of(GameObject& object);
 
+  ~RectTransform() override;
   void Awake() override;
+  void OnBeforeParentChange() override;
 
   Vector2 anchorMin() const { return _anchorMin; }
   Vector2 anchorMax() const { return _anchorMax; }
@@ -75,12 +79,19 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
+  friend class EventSystem;
 
   Vector2 AnchorReference() const;
+  // Own rectangle and parent, kept until a layout of this element or a change of the object
+  // tree (reparenting, a RectTransform added or removed) makes them stale.
+  const Rect& CachedRect() const;
+  RectTransform* CachedParent() const;
+  bool CacheCurrent() const;
   void Sync() const;
   void ApplySelf();
   void ApplyChildren();
   void SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta);
+  void InvalidateRects();
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
@@ -94,6 +105,13 @@ class RectTransform : public Component {
   mutable Vector2 _appliedAnchorRef{0.0f, 0.0f};
   mutable const GameObject* _layoutParent = nullptr;
   mutable bool _applied = false;
+
+  mutable Rect _rect;
+  mutable RectTransform* _parent = nullptr;
+  mutable std::uint64_t _cacheGeneration = 0;  // object-tree generation the cache was made in
+  mutable bool _rectCached = false;
+  mutable bool _parentCached = false;
+  std::uint64_t _passGeneration = 0;  // on a root canvas: the tree its last full pass laid out
 };
 
 }  // namespace orvane::platform
