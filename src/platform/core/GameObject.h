@@ -110,10 +110,14 @@ class GameObject {
   bool IsDestroyed() const { return !_token->alive; }
   bool IsDestroyMarked() const { return _destroyMarked; }
   std::uint64_t instanceId() const { return _instanceId; }
+  // From now on every change of this object's own transform is counted in the runtime's
+  // watchedTransformChanges(), so a cache built from it sees the change without polling.
+  void WatchTransform() const { _transformWatched = true; }
 
  private:
   friend class Runtime;
   friend class Scene;
+  friend class Transform;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -133,6 +137,7 @@ class GameObject {
   int _layer = 0;
   Transform _transform;
   bool _activeSelf = true;
+  mutable bool _transformWatched = false;
   bool _awakePending = false;  // created inside a construction scope, not yet awakened
   bool _destroyMarked = false;
   GameObject* _parent = nullptr;

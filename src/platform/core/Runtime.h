@@ -157,6 +157,9 @@ class Runtime {
   // measure against comes or goes; caches of tree-derived values compare against it.
   std::uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
   void NoteHierarchyChange() { ++_hierarchyGeneration; }
+  // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
+  std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
+  void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
 
  private:
   friend class GameObject;
@@ -216,6 +219,7 @@ class Runtime {
   int _constructionDepth = 0;
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
+  std::uint64_t _watchedTransformChanges = 0;
   bool _quitRequested = false;
   bool _quitDone = false;
 };

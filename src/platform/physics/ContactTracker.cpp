@@ -90,8 +90,9 @@ void ContactTracker::SetManualOverlaps(const std::vector<std::pair<Collider2D*, 
   if (overlaps.empty() && _manual.empty()) return;
   _manualScratch.clear();
   for (const auto& [a, b] : overlaps) _manualScratch.push_back({KeyOf(*a, *b), a, b});
-  std::stable_sort(_manualScratch.begin(), _manualScratch.end(),
-                   [](const ManualOverlap& x, const ManualOverlap& y) { return x.key < y.key; });
+  // Entries with the same key name the same pair, so their order does not matter.
+  std::sort(_manualScratch.begin(), _manualScratch.end(),
+            [](const ManualOverlap& x, const ManualOverlap& y) { return x.key < y.key; });
   _manualNow.clear();
   for (const ManualOverlap& overlap : _manualScratch) {
     if (!_manualNow.empty() && _manualNow.back() == overlap.key) continue;

@@ -191,6 +191,31 @@ void PhysicsWorld::PhysicsStep(double h) {
 void PhysicsWorld::SyncBeforeStep(float h) {
   _bodyScratch.assign(_bodies.begin(), _bodies.end());
   for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  if (PlacementsMayHaveChanged()) ResyncColliders();
+  _bodyScratch.assign(_bodies.begin(), _bodies.end());
+  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
+}
+
+// A collider's placement depends on the transforms from its object up to its body's object, on
+// that parent chain, and on its body's scale. The chain objects are watched (PlacementStamp), so
+// unless one of them moved, the tree changed or a body's scale did, every stamp is as it was.
+bool PhysicsWorld::PlacementsMayHaveChanged() {
+  bool changed = _runtime.hierarchyGeneration() != _syncedGeneration ||
+                 _runtime.watchedTransformChanges() != _syncedTransformChanges;
+  for (Rigidbody2D* body : _bodies) {
+    if (body->_attached.empty()) continue;
+    const Vector3 scale = body->transform().lossyScale();
+    const std::uint64_t bits = Bits(scale.x) << 32 | Bits(scale.y);
+    if (bits != body->_placementScaleBits || !body->_placementScaleKnown) {
+      body->_placementScaleBits = bits;
+      body->_placementScaleKnown = true;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void PhysicsWorld::ResyncColliders() {
   _colliderScratch.assign(_colliders.begin(), _colliders.end());
   for (Collider2D* collider : _colliderScratch) {
     if (collider->_world != this || !collider->gameObject().activeInHierarchy()) continue;
@@ -207,8 +232,8 @@ void PhysicsWorld::SyncBeforeStep(float h) {
     }
     Attach(*collider, host);
   }
-  _bodyScratch.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
+  _syncedGeneration = _runtime.hierarchyGeneration();
+  _syncedTransformChanges = _runtime.watchedTransformChanges();
 }
 
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
@@ -406,6 +431,7 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
   std::uint64_t hash = 1469598103934665603ULL;
   const GameObject* stop = collider._host ? &collider._host->gameObject() : nullptr;
   for (const GameObject* o = &collider.gameObject(); o && o != stop; o = o->parent()) {
+    o->WatchTransform();
     hash = Mix(hash, o->transform().version());
     hash = Mix(hash, reinterpret_cast<std::uintptr_t>(o->parent()));
   }

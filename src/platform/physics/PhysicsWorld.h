@@ -90,6 +90,8 @@ class PhysicsWorld : public FrameSystem {
   // Top of the solid static or kinematic surface under the point, for debris to land on.
   std::optional<float> GroundBelow(const Vector2& point, float depth) const;
   void SyncBeforeStep(float h);
+  bool PlacementsMayHaveChanged();
+  void ResyncColliders();
   void UpdateManualOverlaps();
   b2World& world() const { return *_world; }
   b2Body* ground() const { return _ground; }
@@ -114,6 +116,9 @@ class PhysicsWorld : public FrameSystem {
   std::uint64_t _nextSerial = 0;
   std::uint64_t _stepCount = 0;
   std::chrono::nanoseconds _engineStepTime{0};
+  // What the colliders' placements were last checked against.
+  std::uint64_t _syncedGeneration = 0;
+  std::uint64_t _syncedTransformChanges = 0;
   bool _stepping = false;
 };
 
