@@ -223,6 +223,7 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
     ~Leave() { --depth; }
   } leave{_depth};
   RecipientsOf(self, self._host, scratch.recipients);
+  if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
   if (event.trigger) {
     for (const auto& ref : scratch.recipients) {
       if (event.kind != Kind::Exit && !FindAlive(event.key, event.id)) return;

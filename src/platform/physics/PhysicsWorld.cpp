@@ -239,10 +239,17 @@ void PhysicsWorld::ResyncColliders() {
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
 // when one side is a trigger. Triggers fire with every body type.
 void PhysicsWorld::UpdateManualOverlaps() {
+  // Keeps only fixtures that can pair with the query's one: on another body that is not dynamic
+  // (the engine reports those), and a sensor unless the query's fixture is one.
   struct Query : b2QueryCallback {
-    explicit Query(std::vector<b2Fixture*>& into) : found(into) {}
+    Query(std::vector<b2Fixture*>& into, const b2Body* self, bool sensorsOnly)
+        : found(into), self(self), sensorsOnly(sensorsOnly) {}
     std::vector<b2Fixture*>& found;
+    const b2Body* self;
+    bool sensorsOnly;
     bool ReportFixture(b2Fixture* fixture) override {
+      const b2Body* other = fixture->GetBody();
+      if (other == self || other->GetType() == b2_dynamicBody || (sensorsOnly && !fixture->IsSensor())) return true;
       if (std::find(found.begin(), found.end(), fixture) == found.end()) found.push_back(fixture);
       return true;
     }
@@ -255,7 +262,7 @@ void PhysicsWorld::UpdateManualOverlaps() {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         _foundScratch.clear();
-        Query query(_foundScratch);
+        Query query(_foundScratch, b, !f->IsSensor());
         _world->QueryAABB(&query, f->GetAABB(i));
         for (b2Fixture* g : query.found) {
           b2Body* other = g->GetBody();
