@@ -32,6 +32,8 @@ class Component {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool IsDestroyed() const { return !_token->alive; }
+  // Destroy() was called; it goes at the end of the frame.
+  bool IsDestroyMarked() const { return _destroyMarked; }
 
   template <class T>
   T* GetComponent() const;
