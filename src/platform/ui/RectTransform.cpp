@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/EventSystem.h"
 
 namespace orvane::platform {
 
@@ -24,16 +25,29 @@ void RectTransform::Awake() {
   // Children below this object measured themselves against no parent rectangle until now.
   runtime().NoteHierarchyChange();
   ApplySelf();
+  MarkLayoutDirty();
 }
 
 // Elements below may have cached this one as their parent.
 RectTransform::~RectTransform() {
   runtime().NoteHierarchyChange();
+  // Removed on its own: the children now measure against no parent rectangle.
+  if (gameObject().IsDestroyed()) return;
+  for (const auto& child : gameObject().children()) {
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+  }
 }
 
 // Takes over a move made through the Transform before the parent changes, so the move is read
-// against the parent it was made in.
-void RectTransform::OnBeforeParentChange() { Sync(); }
+// against the parent it was made in; the next pass places the element in its new parent.
+void RectTransform::OnBeforeParentChange() {
+  Sync();
+  MarkLayoutDirty();
+}
+
+void RectTransform::MarkLayoutDirty() {
+  if (auto* events = runtime().Find<EventSystem>()) events->MarkLayoutDirty(*this);
+}
 
 bool RectTransform::CacheCurrent() const {
   const std::uint64_t generation = gameObject().runtime().hierarchyGeneration();

@@ -23,8 +23,9 @@ enum class RectAxis { Horizontal, Vertical };
 // The Transform may also be moved directly (a tween on the local position, a move to a world
 // point): the next read or layout takes that move over into anchoredPosition, the way one
 // transform serves both. A parent whose rectangle changes re-lays its children at once; the UI
-// system re-lays a canvas again in the frame after its object tree changed (reparenting, a
-// RectTransform added or removed) and whenever the screen size does.
+// system lays a canvas out when it first shows, again when the screen size changes, and re-lays
+// an element (with everything below it) in the frame after it moved to another parent or its
+// RectTransform, or its parent's, arrived.
 class RectTransform : public Component {
  public:
   // The object's RectTransform; adds one when it has none.
@@ -92,6 +93,7 @@ class RectTransform : public Component {
   void ApplyChildren();
   void SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta);
   void InvalidateRects();
+  void MarkLayoutDirty();
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
@@ -111,7 +113,8 @@ class RectTransform : public Component {
   mutable std::uint64_t _cacheGeneration = 0;  // object-tree generation the cache was made in
   mutable bool _rectCached = false;
   mutable bool _parentCached = false;
-  std::uint64_t _passGeneration = 0;  // on a root canvas: the tree its last full pass laid out
+  bool _laidByPass = false;    // on a root canvas: the UI system laid the whole canvas once
+  bool _layoutQueued = false;  // marked for the UI system's next pass
 };
 
 }  // namespace orvane::platform

@@ -216,6 +216,15 @@ TEST(RectTransform, TheFrameAfterAReparentPlacesTheElementInItsNewParent) {
   runtime.Frame(1.0 / 60);
   ExpectNear(Vector2(corner.transform().localPosition()), {400, 400}, "top right of the large panel");
   ExpectNear(corner.anchoredPosition(), {0, 0}, "layout values kept");
+
+  // Moved while its canvas is hidden: placed in the frame the canvas shows again.
+  canvas->SetActive(false);
+  runtime.Frame(1.0 / 60);
+  corner.gameObject().SetParent(small, false);
+  runtime.Frame(1.0 / 60);
+  canvas->SetActive(true);
+  runtime.Frame(1.0 / 60);
+  ExpectNear(Vector2(corner.transform().localPosition()), {200, 200}, "back in the small panel");
 }
 
 TEST(RectTransform, PositionSetBeforeTheFirstLayoutIsKept) {
