@@ -138,6 +138,7 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
     }
     std::erase(_changed, it->first);
     it = _pairs.erase(it);
+    ++_erasures;
   }
   for (const Event& event : exits) Deliver(event);
 }
@@ -147,6 +148,7 @@ void ContactTracker::Forget(const Collider2D& collider) {
     if (it->first.lo == collider._serial || it->first.hi == collider._serial) {
       Unmark(it->first);
       it = _pairs.erase(it);
+      ++_erasures;
     } else {
       ++it;
     }
@@ -178,6 +180,7 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
                         RelativeVelocity(*pair.lo, *pair.hi), {pair.sideEntered[0], pair.sideEntered[1]}});
     }
     _pairs.erase(it);
+    ++_erasures;
   }
   _changed.clear();
   for (auto& [key, pair] : _pairs) {
@@ -224,9 +227,14 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
   } leave{_depth};
   RecipientsOf(self, self._host, scratch.recipients);
   if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
+  // A pair only ends by being erased, so while nothing was erased it needs no lookup.
+  const std::uint64_t erasures = _erasures;
+  auto ended = [&] {
+    return event.kind != Kind::Exit && _erasures != erasures && !FindAlive(event.key, event.id);
+  };
   if (event.trigger) {
     for (const auto& ref : scratch.recipients) {
-      if (event.kind != Kind::Exit && !FindAlive(event.key, event.id)) return;
+      if (ended()) return;
       Component* c = ref.Get();
       if (!c) continue;
       switch (event.kind) {
@@ -240,7 +248,7 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
   Collision2D& collision = scratch.collision;
   FillCollision(collision, event.kind == Kind::Exit ? nullptr : FindAlive(event.key, event.id), event, side);
   for (const auto& ref : scratch.recipients) {
-    if (event.kind != Kind::Exit && !FindAlive(event.key, event.id)) return;
+    if (ended()) return;
     Component* c = ref.Get();
     if (!c) continue;
     switch (event.kind) {

@@ -107,6 +107,7 @@ class ContactTracker {
   std::vector<Event> _sorted;
   std::vector<std::unique_ptr<Scratch>> _scratch;
   std::size_t _depth = 0;
+  std::uint64_t _erasures = 0;  // pairs erased so far
   std::uint64_t _nextId = 0;
 };
 
