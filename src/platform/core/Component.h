@@ -94,6 +94,12 @@ class Component {
     return phases;
   }
   bool hearsContacts() const { return (_phases & ContactHooks) != 0; }
+  // Whether this component's own class is T itself (not a subclass): a pointer compare, for
+  // hot lookups of final classes where a dynamic_cast per component would cost too much.
+  template <class T>
+  bool IsExactly() const {
+    return _exactType == &ExactTypeTag<T>;
+  }
 
  private:
   friend class GameObject;
@@ -109,6 +115,10 @@ class Component {
   bool _destroyMarked = false;
   std::size_t _listIndex = 0;  // slot in the runtime's component list
   unsigned _phases = AllPhases;
+  // One writable byte per class, so no two classes can share its address.
+  template <class T>
+  static inline char ExactTypeTag = 0;
+  const void* _exactType = nullptr;
   std::size_t _phaseIndex[PhaseCount] = {0, 0, 0};  // slots in the runtime's phase lists
 };
 

@@ -56,6 +56,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    component->_exactType = &Component::ExactTypeTag<T>;
     Attach(std::move(component), Component::PhasesOf<T>());
     return ref;
   }

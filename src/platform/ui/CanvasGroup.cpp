@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 
@@ -19,7 +18,7 @@ void ForEachGroup(const GameObject& object, Fn fn) {
       // The class is final, so comparing the exact type finds every group, without the cost of
       // a cast and a list per ancestor (this runs for every button every frame).
       const Component& c = *component;
-      if (typeid(c) != typeid(CanvasGroup) || c.IsDestroyMarked()) continue;
+      if (!c.IsExactly<CanvasGroup>() || c.IsDestroyMarked()) continue;
       const auto& group = static_cast<const CanvasGroup&>(c);
       if (!group.enabled()) continue;
       fn(group);
