@@ -112,6 +112,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
   c._gameObject = this;
   c._phases = phases;
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   _runtime->Register(c);
   if (_runtime->constructing() || _awakePending) {
     if (!_awakePending) {

@@ -114,6 +114,9 @@ class GameObject {
   // From now on every change of this object's own transform is counted in the runtime's
   // watchedTransformChanges(), so a cache built from it sees the change without polling.
   void WatchTransform() const { _transformWatched = true; }
+  // Bumped whenever a component is added, marked for destruction or removed: what GetComponent
+  // finds can only change with it, so a cached lookup stays good while it stands.
+  std::uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
   friend class Runtime;
@@ -147,6 +150,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> _components;
   std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
   std::uint64_t _instanceId = 0;
+  std::uint64_t _componentsVersion = 0;
 };
 
 template <class T>

@@ -197,6 +197,7 @@ void Runtime::Destroy(GameObject* object, double delaySeconds) {
 void Runtime::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->_destroyMarked = true;
+  ++component->_gameObject->_componentsVersion;
   _componentDestroyQueue.push_back(component->SelfRef());
 }
 
@@ -285,7 +286,9 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c._awakened) c.OnDestroy();
   c._token->alive = false;
   Unregister(c);
-  auto& list = c._gameObject->_components;
+  GameObject& object = *c._gameObject;
+  ++object._componentsVersion;
+  auto& list = object._components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
 }
