@@ -71,9 +71,14 @@ class Component {
 
   // The per-frame hooks, as bits: the runtime visits a component only in the phases it overrides.
   enum Phase : unsigned { FixedUpdatePhase = 0, UpdatePhase = 1, LateUpdatePhase = 2, PhaseCount = 3 };
-  static constexpr unsigned AllPhases = (1u << (PhaseCount + 1)) - 1;
-  // Set too when the type overrides any of the contact callbacks, so physics skips the others.
-  static constexpr unsigned ContactHooks = 1u << PhaseCount;
+  // Bits for each contact callback too, so physics calls only the components that override it.
+  static constexpr unsigned CollisionEnterHook = 1u << (PhaseCount + 0);
+  static constexpr unsigned CollisionStayHook = 1u << (PhaseCount + 1);
+  static constexpr unsigned CollisionExitHook = 1u << (PhaseCount + 2);
+  static constexpr unsigned TriggerEnterHook = 1u << (PhaseCount + 3);
+  static constexpr unsigned TriggerStayHook = 1u << (PhaseCount + 4);
+  static constexpr unsigned TriggerExitHook = 1u << (PhaseCount + 5);
+  static constexpr unsigned AllPhases = (1u << (PhaseCount + 6)) - 1;
   template <class T>
   static constexpr unsigned PhasesOf() {
     using Hook = void (Component::*)();
@@ -83,17 +88,16 @@ class Component {
     if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) phases |= 1u << FixedUpdatePhase;
     if (!std::is_same_v<decltype(&T::Update), Hook>) phases |= 1u << UpdatePhase;
     if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) phases |= 1u << LateUpdatePhase;
-    if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook> ||
-        !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
-        !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook> ||
-        !std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook> ||
-        !std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook> ||
-        !std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>) {
-      phases |= ContactHooks;
-    }
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook>) phases |= CollisionEnterHook;
+    if (!std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook>) phases |= CollisionStayHook;
+    if (!std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>) phases |= CollisionExitHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook>) phases |= TriggerEnterHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook>) phases |= TriggerStayHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>) phases |= TriggerExitHook;
     return phases;
   }
-  bool hearsContacts() const { return (_phases & ContactHooks) != 0; }
+  // Whether the component's class overrides one of these hooks (the bits above).
+  bool overridesAny(unsigned hooks) const { return (_phases & hooks) != 0; }
   // Whether this component's own class is T itself (not a subclass): a pointer compare, for
   // hot lookups of final classes where a dynamic_cast per component would cost too much.
   template <class T>

@@ -20,11 +20,12 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 
 // Components that hear about a collider's contacts: those of its own object and, when the body
 // sits on another object (a child collider), those of the body's object.
-void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, std::vector<ObjectRef<Component>>& out) {
+// Only those that override the callback at hand: the others would do nothing.
+void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, std::vector<ObjectRef<Component>>& out) {
   out.clear();
-  auto add = [&out](const GameObject& object) {
+  auto add = [&out, hook](const GameObject& object) {
     for (const auto& component : object.components()) {
-      if (component->hearsContacts()) out.push_back(component->SelfRef());
+      if (component->overridesAny(hook)) out.push_back(component->SelfRef());
     }
   };
   add(collider.gameObject());
@@ -225,7 +226,10 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
     std::size_t& depth;
     ~Leave() { --depth; }
   } leave{_depth};
-  RecipientsOf(self, self._host, scratch.recipients);
+  static constexpr unsigned kHooks[2][3] = {
+      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
+      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
+  RecipientsOf(self, self._host, kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)], scratch.recipients);
   if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
   // A pair only ends by being erased, so while nothing was erased it needs no lookup.
   const std::uint64_t erasures = _erasures;
