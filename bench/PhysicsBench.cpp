@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -51,49 +52,50 @@ class GroundCounter : public Component {
   void OnCollisionExit2D(const Collision2D&) override { --touching; }
 };
 
-void BareBox2DCar(benchmark::State& state) {
-  b2World world(b2Vec2(0, -9.81f));
-  world.SetAllowSleeping(false);
-  b2BodyDef groundDef;
-  b2Body* ground = world.CreateBody(&groundDef);
-  std::vector<b2Vec2> vertices;
-  for (const Vector2& p : GroundPoints()) vertices.emplace_back(p.x, p.y);
-  b2ChainShape chain;
-  chain.CreateChain(vertices.data(), static_cast<int32>(vertices.size()), 2.0f * vertices[0] - vertices[1],
-                    2.0f * vertices.back() - vertices[vertices.size() - 2]);
-  ground->CreateFixture(&chain, 0);
+struct BareCar {
+  BareCar() : world(b2Vec2(0, -9.81f)) {
+    world.SetAllowSleeping(false);
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
+    std::vector<b2Vec2> vertices;
+    for (const Vector2& p : GroundPoints()) vertices.emplace_back(p.x, p.y);
+    b2ChainShape chain;
+    chain.CreateChain(vertices.data(), static_cast<int32>(vertices.size()), 2.0f * vertices[0] - vertices[1],
+                      2.0f * vertices.back() - vertices[vertices.size() - 2]);
+    ground->CreateFixture(&chain, 0);
 
-  b2BodyDef carDef;
-  carDef.type = b2_dynamicBody;
-  carDef.position.Set(kStart.x, kStart.y);
-  carDef.allowSleep = false;
-  carDef.linearDamping = 0.1f;
-  carDef.angularDamping = 0.05f;
-  b2Body* car = world.CreateBody(&carDef);
-  b2Vec2 chassisPoints[6];
-  for (int i = 0; i < 6; ++i) chassisPoints[i].Set(kChassis[static_cast<std::size_t>(i)].x, kChassis[static_cast<std::size_t>(i)].y);
-  b2PolygonShape chassis;
-  chassis.Set(chassisPoints, 6);
-  car->CreateFixture(&chassis, 1.0f)->SetFriction(0.4f);
-  for (const Vector2& w : kWheels) {
-    b2CircleShape wheel;
-    wheel.m_p.Set(w.x, w.y);
-    wheel.m_radius = kWheelRadius;
-    b2FixtureDef def;
-    def.shape = &wheel;
-    def.density = 1.0f;
-    def.friction = 0.1f;
-    car->CreateFixture(&def);
+    b2BodyDef carDef;
+    carDef.type = b2_dynamicBody;
+    carDef.position.Set(kStart.x, kStart.y);
+    carDef.allowSleep = false;
+    carDef.linearDamping = 0.1f;
+    carDef.angularDamping = 0.05f;
+    car = world.CreateBody(&carDef);
+    b2Vec2 chassisPoints[6];
+    for (int i = 0; i < 6; ++i) chassisPoints[i].Set(kChassis[static_cast<std::size_t>(i)].x, kChassis[static_cast<std::size_t>(i)].y);
+    b2PolygonShape chassis;
+    chassis.Set(chassisPoints, 6);
+    car->CreateFixture(&chassis, 1.0f)->SetFriction(0.4f);
+    for (const Vector2& w : kWheels) {
+      b2CircleShape wheel;
+      wheel.m_p.Set(w.x, w.y);
+      wheel.m_radius = kWheelRadius;
+      b2FixtureDef def;
+      def.shape = &wheel;
+      def.density = 1.0f;
+      def.friction = 0.1f;
+      car->CreateFixture(&def);
+    }
+    b2MassData mass;
+    car->GetMassData(&mass);
+    const float inertia = (mass.I - mass.mass * b2Dot(mass.center, mass.center)) / mass.mass;
+    mass.mass = 1;
+    mass.center.SetZero();
+    mass.I = inertia;
+    car->SetMassData(&mass);
   }
-  b2MassData mass;
-  car->GetMassData(&mass);
-  const float inertia = (mass.I - mass.mass * b2Dot(mass.center, mass.center)) / mass.mass;
-  mass.mass = 1;
-  mass.center.SetZero();
-  mass.I = inertia;
-  car->SetMassData(&mass);
 
-  for (auto _ : state) {
+  void Step() {
     if (car->GetLinearVelocity().Length() < kTopSpeed) {
       car->ApplyForceToCenter(kDrive * car->GetWorldVector(b2Vec2(1, 0)), true);
     }
@@ -103,9 +105,19 @@ void BareBox2DCar(benchmark::State& state) {
       car->SetLinearVelocity(b2Vec2(0, 0));
       car->SetAngularVelocity(0);
     }
-    benchmark::DoNotOptimize(car->GetPosition());
   }
-  state.counters["x"] = car->GetPosition().x;
+
+  b2World world;
+  b2Body* car = nullptr;
+};
+
+void BareBox2DCar(benchmark::State& state) {
+  BareCar bare;
+  for (auto _ : state) {
+    bare.Step();
+    benchmark::DoNotOptimize(bare.car->GetPosition());
+  }
+  state.counters["x"] = bare.car->GetPosition().x;
 }
 BENCHMARK(BareBox2DCar);
 
@@ -167,6 +179,34 @@ void PhysicsWorldCar(benchmark::State& state) {
   state.counters["grounded"] = grounded / static_cast<double>(state.iterations());
 }
 BENCHMARK(PhysicsWorldCar);
+
+// The two above in alternating blocks of one run; "ratio" is ours over the bare step.
+void PhysicsCarRatio(benchmark::State& state) {
+  RuntimeCar scene;
+  BareCar bare;
+  constexpr int Block = 100;
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < Block; ++i) {
+      scene.Drive();
+      scene.world->PhysicsStep(kStep);
+      scene.ResetWhenDone();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < Block; ++i) bare.Step();
+    const auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    baseline += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double steps = static_cast<double>(state.iterations()) * Block;
+  state.counters["ours_us"] = ours / steps * 1e6;
+  state.counters["bare_us"] = baseline / steps * 1e6;
+  state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+  state.counters["goal"] = 1.10;
+}
+BENCHMARK(PhysicsCarRatio)->Iterations(200);
 
 // The same, through the whole frame (one fixed step per frame), for the runtime's share.
 void RuntimeFrameCar(benchmark::State& state) {

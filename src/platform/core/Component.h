@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "platform/core/ObjectRef.h"
@@ -31,6 +32,8 @@ class Component {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool IsDestroyed() const { return !_token->alive; }
+  // Destroy() was called; it goes at the end of the frame.
+  bool IsDestroyMarked() const { return _destroyMarked; }
 
   template <class T>
   T* GetComponent() const;
@@ -56,6 +59,8 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Just before the object moves to another parent (still under the old one).
+  virtual void OnBeforeParentChange() {}
 
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionStay2D(const Collision2D&) {}
@@ -63,6 +68,42 @@ class Component {
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // The per-frame hooks, as bits: the runtime visits a component only in the phases it overrides.
+  enum Phase : unsigned { FixedUpdatePhase = 0, UpdatePhase = 1, LateUpdatePhase = 2, PhaseCount = 3 };
+  // Bits for each contact callback too, so physics calls only the components that override it.
+  static constexpr unsigned CollisionEnterHook = 1u << (PhaseCount + 0);
+  static constexpr unsigned CollisionStayHook = 1u << (PhaseCount + 1);
+  static constexpr unsigned CollisionExitHook = 1u << (PhaseCount + 2);
+  static constexpr unsigned TriggerEnterHook = 1u << (PhaseCount + 3);
+  static constexpr unsigned TriggerStayHook = 1u << (PhaseCount + 4);
+  static constexpr unsigned TriggerExitHook = 1u << (PhaseCount + 5);
+  static constexpr unsigned AllPhases = (1u << (PhaseCount + 6)) - 1;
+  template <class T>
+  static constexpr unsigned PhasesOf() {
+    using Hook = void (Component::*)();
+    using CollisionHook = void (Component::*)(const Collision2D&);
+    using TriggerHook = void (Component::*)(Collider2D&);
+    unsigned phases = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) phases |= 1u << FixedUpdatePhase;
+    if (!std::is_same_v<decltype(&T::Update), Hook>) phases |= 1u << UpdatePhase;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) phases |= 1u << LateUpdatePhase;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook>) phases |= CollisionEnterHook;
+    if (!std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook>) phases |= CollisionStayHook;
+    if (!std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>) phases |= CollisionExitHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook>) phases |= TriggerEnterHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook>) phases |= TriggerStayHook;
+    if (!std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>) phases |= TriggerExitHook;
+    return phases;
+  }
+  // Whether the component's class overrides one of these hooks (the bits above).
+  bool overridesAny(unsigned hooks) const { return (_phases & hooks) != 0; }
+  // Whether this component's own class is T itself (not a subclass): a pointer compare, for
+  // hot lookups of final classes where a dynamic_cast per component would cost too much.
+  template <class T>
+  bool IsExactly() const {
+    return _exactType == &ExactTypeTag<T>;
+  }
 
  private:
   friend class GameObject;
@@ -76,7 +117,13 @@ class Component {
   bool _started = false;
   bool _startQueued = false;
   bool _destroyMarked = false;
-  std::size_t _listIndex = 0;  // slot in the runtime's update list
+  std::size_t _listIndex = 0;  // slot in the runtime's component list
+  unsigned _phases = AllPhases;
+  // One writable byte per class, so no two classes can share its address.
+  template <class T>
+  static inline char ExactTypeTag = 0;
+  const void* _exactType = nullptr;
+  std::size_t _phaseIndex[PhaseCount] = {0, 0, 0};  // slots in the runtime's phase lists
 };
 
 }  // namespace orvane::platform

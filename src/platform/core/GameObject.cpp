@@ -48,6 +48,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Vector3 scale = _transform.lossyScale();
   const bool wasActive = activeInHierarchy();
   Scene* home = scene();
+  for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnBeforeParentChange();
+  _runtime->NoteHierarchyChange();
 
   std::unique_ptr<GameObject> self = _runtime->Detach(*this);
   if (parent) {
@@ -105,10 +107,12 @@ std::string GameObject::Path() const {
   return _parent ? _parent->Path() + "/" + _name : _name;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
   Component& c = *component;
   c._gameObject = this;
+  c._phases = phases;
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   _runtime->Register(c);
   if (_runtime->constructing() || _awakePending) {
     if (!_awakePending) {

@@ -56,7 +56,8 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    Attach(std::move(component));
+    component->_exactType = &Component::ExactTypeTag<T>;
+    Attach(std::move(component), Component::PhasesOf<T>());
     return ref;
   }
 
@@ -110,10 +111,17 @@ class GameObject {
   bool IsDestroyed() const { return !_token->alive; }
   bool IsDestroyMarked() const { return _destroyMarked; }
   std::uint64_t instanceId() const { return _instanceId; }
+  // From now on every change of this object's own transform is counted in the runtime's
+  // watchedTransformChanges(), so a cache built from it sees the change without polling.
+  void WatchTransform() const { _transformWatched = true; }
+  // Bumped whenever a component is added, marked for destruction or removed: what GetComponent
+  // finds can only change with it, so a cached lookup stays good while it stands.
+  std::uint64_t componentsVersion() const { return _componentsVersion; }
 
  private:
   friend class Runtime;
   friend class Scene;
+  friend class Transform;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -124,7 +132,7 @@ class GameObject {
     for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
   }
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, unsigned phases);
   bool ParentChainActive() const;
 
   Runtime* _runtime;
@@ -133,6 +141,7 @@ class GameObject {
   int _layer = 0;
   Transform _transform;
   bool _activeSelf = true;
+  mutable bool _transformWatched = false;
   bool _awakePending = false;  // created inside a construction scope, not yet awakened
   bool _destroyMarked = false;
   GameObject* _parent = nullptr;
@@ -141,6 +150,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> _components;
   std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
   std::uint64_t _instanceId = 0;
+  std::uint64_t _componentsVersion = 0;
 };
 
 template <class T>

@@ -95,12 +95,25 @@ void Runtime::EndConstruction() {
 void Runtime::Register(Component& component) {
   component._listIndex = _components.size();
   _components.push_back(&component);
+  for (unsigned phase = 0; phase < Component::PhaseCount; ++phase) {
+    if (!(component._phases & (1u << phase))) continue;
+    component._phaseIndex[phase] = _phaseLists[phase].size();
+    _phaseLists[phase].push_back(&component);
+  }
 }
 
 void Runtime::Unregister(Component& component) {
   if (component._listIndex < _components.size() && _components[component._listIndex] == &component) {
     _components[component._listIndex] = nullptr;
     ++_deadComponents;
+  }
+  for (unsigned phase = 0; phase < Component::PhaseCount; ++phase) {
+    std::vector<Component*>& list = _phaseLists[phase];
+    const std::size_t at = component._phaseIndex[phase];
+    if (at < list.size() && list[at] == &component) {
+      list[at] = nullptr;
+      ++_deadInPhase[phase];
+    }
   }
 }
 
@@ -184,6 +197,7 @@ void Runtime::Destroy(GameObject* object, double delaySeconds) {
 void Runtime::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->_destroyMarked = true;
+  ++component->_gameObject->_componentsVersion;
   _componentDestroyQueue.push_back(component->SelfRef());
 }
 
@@ -272,7 +286,9 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c._awakened) c.OnDestroy();
   c._token->alive = false;
   Unregister(c);
-  auto& list = c._gameObject->_components;
+  GameObject& object = *c._gameObject;
+  ++object._componentsVersion;
+  auto& list = object._components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
 }
@@ -308,13 +324,22 @@ void Runtime::Sweep() {
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_listIndex = i;
     _deadComponents = 0;
   }
+  for (unsigned phase = 0; phase < Component::PhaseCount; ++phase) {
+    std::vector<Component*>& list = _phaseLists[phase];
+    if (_deadInPhase[phase] <= 64 || _deadInPhase[phase] * 2 <= list.size()) continue;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->_phaseIndex[phase] = i;
+    _deadInPhase[phase] = 0;
+  }
 }
 
 template <class Fn>
-void Runtime::ForEachComponent(Fn fn) {
-  const std::size_t count = _components.size();
+void Runtime::ForEachComponent(Component::Phase phase, Fn fn) {
+  // Components added during the phase wait for the next one (they have not started yet anyway).
+  const std::vector<Component*>& list = _phaseLists[phase];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
+    Component* c = list[i];
     if (c && c->_started && c->_enableCalled) fn(*c);
   }
 }
@@ -330,7 +355,7 @@ void Runtime::Frame(double rawDelta) {
 
   while (_time.NextFixedStep()) {
     FlushStarts();
-    ForEachComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachComponent(Component::FixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
     for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->PhysicsStep(_time.fixedDeltaTimeAsDouble());
     _routines->OnFixedStep();
     _routines->ResumeFixedStepWaits();
@@ -339,13 +364,13 @@ void Runtime::Frame(double rawDelta) {
   _time.EndFixedSteps();
 
   FlushStarts();
-  ForEachComponent([](Component& c) { c.Update(); });
+  ForEachComponent(Component::UpdatePhase, [](Component& c) { c.Update(); });
   _routines->ResumeFrameWaits();
   for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->Tick();
   Sweep();
 
   FlushStarts();
-  ForEachComponent([](Component& c) { c.LateUpdate(); });
+  ForEachComponent(Component::LateUpdatePhase, [](Component& c) { c.LateUpdate(); });
   for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->LateTick();
   Sweep();
   FlushStarts();

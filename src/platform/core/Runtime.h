@@ -153,6 +153,14 @@ class Runtime {
 
   std::size_t componentCount() const;
 
+  // Bumped whenever the object tree changes shape (a reparent) or a component that others
+  // measure against comes or goes; caches of tree-derived values compare against it.
+  std::uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
+  void NoteHierarchyChange() { ++_hierarchyGeneration; }
+  // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
+  std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
+  void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -181,7 +189,7 @@ class Runtime {
   std::unique_ptr<GameObject> Detach(GameObject& object);
   void AddRoot(std::unique_ptr<GameObject> object, Scene& scene);
   template <class Fn>
-  void ForEachComponent(Fn fn);
+  void ForEachComponent(Component::Phase phase, Fn fn);
 
   RuntimeOptions _options;
   Time _time;
@@ -197,6 +205,9 @@ class Runtime {
 
   std::vector<Component*> _components;
   std::size_t _deadComponents = 0;
+  // Per frame phase, the components that override its hook, in registration order.
+  std::vector<Component*> _phaseLists[Component::PhaseCount];
+  std::size_t _deadInPhase[Component::PhaseCount] = {0, 0, 0};
   std::vector<ObjectRef<Component>> _startQueue;
   std::vector<ObjectRef<GameObject>> _pendingAwake;
   struct PendingDestroy {
@@ -207,6 +218,8 @@ class Runtime {
   std::vector<ObjectRef<Component>> _componentDestroyQueue;
   int _constructionDepth = 0;
   std::uint64_t _nextInstanceId = 0;
+  std::uint64_t _hierarchyGeneration = 1;
+  std::uint64_t _watchedTransformChanges = 0;
   bool _quitRequested = false;
   bool _quitDone = false;
 };

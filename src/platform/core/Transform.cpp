@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Rotation.h"
+#include "platform/core/Runtime.h"
 
 namespace orvane::platform {
 
@@ -28,19 +29,24 @@ Transform* Transform::Find(std::string_view path) const {
   return found ? &found->transform() : nullptr;
 }
 
+void Transform::Changed() {
+  ++_version;
+  if (_owner->_transformWatched) _owner->_runtime->NoteWatchedTransformChange();
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
   _localPosition = p;
-  ++_version;
+  Changed();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   _localRotation = glm::normalize(q);
-  ++_version;
+  Changed();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   _localScale = s;
-  ++_version;
+  Changed();
 }
 
 Vector3 Transform::localEulerAngles() const { return Rotation::EulerAngles(_localRotation); }

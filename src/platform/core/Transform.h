@@ -65,6 +65,7 @@ class Transform {
 
  private:
   glm::mat4 LocalMatrix() const;
+  void Changed();
 
   GameObject* _owner;
   Vector3 _localPosition{0, 0, 0};

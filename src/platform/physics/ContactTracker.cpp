@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -19,14 +20,16 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 
 // Components that hear about a collider's contacts: those of its own object and, when the body
 // sits on another object (a child collider), those of the body's object.
-std::vector<ObjectRef<Component>> RecipientsOf(const Collider2D& collider, Rigidbody2D* body) {
-  std::vector<ObjectRef<Component>> out;
-  auto add = [&out](const GameObject& object) {
-    for (const auto& component : object.components()) out.push_back(component->SelfRef());
+// Only those that override the callback at hand: the others would do nothing.
+void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, std::vector<ObjectRef<Component>>& out) {
+  out.clear();
+  auto add = [&out, hook](const GameObject& object) {
+    for (const auto& component : object.components()) {
+      if (component->overridesAny(hook)) out.push_back(component->SelfRef());
+    }
   };
   add(collider.gameObject());
   if (body && &body->gameObject() != &collider.gameObject()) add(body->gameObject());
-  return out;
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ void ContactTracker::Begin(Collider2D& a, Collider2D& b, b2Contact* contact) {
   if (pair.total() == 0 && !pair.active) pair.enterRelativeVelocity = RelativeVelocity(*pair.lo, *pair.hi);
   ++pair.touching;
   pair.contacts.push_back(contact);
-  _changed.insert(KeyOf(a, b));
+  MarkChanged(KeyOf(a, b));
 }
 
 void ContactTracker::End(Collider2D& a, Collider2D& b, b2Contact* contact) {
@@ -75,28 +78,40 @@ void ContactTracker::End(Collider2D& a, Collider2D& b, b2Contact* contact) {
   if (found == pair.contacts.end()) return;
   pair.contacts.erase(found);
   --pair.touching;
-  _changed.insert(key);
+  MarkChanged(key);
+}
+
+void ContactTracker::Unmark(const Key& key) {
+  std::erase(_changed, key);
+  auto it = std::lower_bound(_manual.begin(), _manual.end(), key);
+  if (it != _manual.end() && *it == key) _manual.erase(it);
 }
 
 void ContactTracker::SetManualOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps) {
-  std::set<Key> now;
-  for (const auto& [a, b] : overlaps) {
-    const Key key = KeyOf(*a, *b);
-    if (!now.insert(key).second) continue;
-    if (_manual.count(key)) continue;
-    Pair& pair = PairFor(*a, *b);
+  if (overlaps.empty() && _manual.empty()) return;
+  _manualScratch.clear();
+  for (const auto& [a, b] : overlaps) _manualScratch.push_back({KeyOf(*a, *b), a, b});
+  // Entries with the same key name the same pair, so their order does not matter.
+  std::sort(_manualScratch.begin(), _manualScratch.end(),
+            [](const ManualOverlap& x, const ManualOverlap& y) { return x.key < y.key; });
+  _manualNow.clear();
+  for (const ManualOverlap& overlap : _manualScratch) {
+    if (!_manualNow.empty() && _manualNow.back() == overlap.key) continue;
+    _manualNow.push_back(overlap.key);
+    if (std::binary_search(_manual.begin(), _manual.end(), overlap.key)) continue;
+    Pair& pair = PairFor(*overlap.a, *overlap.b);
     if (pair.total() == 0 && !pair.active) pair.enterRelativeVelocity = RelativeVelocity(*pair.lo, *pair.hi);
     pair.manual = true;
-    _changed.insert(key);
+    MarkChanged(overlap.key);
   }
   for (const Key& key : _manual) {
-    if (now.count(key)) continue;
+    if (std::binary_search(_manualNow.begin(), _manualNow.end(), key)) continue;
     auto it = _pairs.find(key);
     if (it == _pairs.end()) continue;
     it->second.manual = false;
-    _changed.insert(key);
+    MarkChanged(key);
   }
-  _manual = std::move(now);
+  _manual.swap(_manualNow);
 }
 
 void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
@@ -110,7 +125,9 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
       continue;
     }
     pair.manual = false;
-    _manual.erase(it->first);
+    if (auto at = std::lower_bound(_manual.begin(), _manual.end(), it->first); at != _manual.end() && *at == it->first) {
+      _manual.erase(at);
+    }
     if (pair.total() > 0) {
       ++it;
       continue;
@@ -120,8 +137,9 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
                   RelativeVelocity(*pair.lo, *pair.hi), {pair.sideEntered[0], pair.sideEntered[1]}};
       exits.push_back(event);
     }
-    _changed.erase(it->first);
+    std::erase(_changed, it->first);
     it = _pairs.erase(it);
+    ++_erasures;
   }
   for (const Event& event : exits) Deliver(event);
 }
@@ -129,9 +147,9 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
 void ContactTracker::Forget(const Collider2D& collider) {
   for (auto it = _pairs.begin(); it != _pairs.end();) {
     if (it->first.lo == collider._serial || it->first.hi == collider._serial) {
-      _changed.erase(it->first);
-      _manual.erase(it->first);
+      Unmark(it->first);
       it = _pairs.erase(it);
+      ++_erasures;
     } else {
       ++it;
     }
@@ -139,7 +157,12 @@ void ContactTracker::Forget(const Collider2D& collider) {
 }
 
 void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
-  std::vector<Event> events;
+  // The buffers are taken for this call: a callback may step again or end contacts.
+  std::vector<Event> events = std::move(_events);
+  std::vector<Event> sorted = std::move(_sorted);
+  events.clear();
+  std::sort(_changed.begin(), _changed.end());
+  _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
   for (const Key& key : _changed) {
     auto it = _pairs.find(key);
     if (it == _pairs.end()) continue;
@@ -158,6 +181,7 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
                         RelativeVelocity(*pair.lo, *pair.hi), {pair.sideEntered[0], pair.sideEntered[1]}});
     }
     _pairs.erase(it);
+    ++_erasures;
   }
   _changed.clear();
   for (auto& [key, pair] : _pairs) {
@@ -166,11 +190,17 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
                         RelativeVelocity(*pair.lo, *pair.hi), {true, true}});
     }
   }
-  // Trigger enter, stay, exit, then collision enter, stay, exit.
+  // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each.
   auto category = [](const Event& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.kind); };
-  std::stable_sort(events.begin(), events.end(),
-                   [&](const Event& a, const Event& b) { return category(a) < category(b); });
-  for (const Event& event : events) Deliver(event);
+  sorted.clear();
+  for (int c = 0; c < 6; ++c) {
+    for (const Event& event : events) {
+      if (category(event) == c) sorted.push_back(event);
+    }
+  }
+  for (const Event& event : sorted) Deliver(event);
+  _events = std::move(events);
+  _sorted = std::move(sorted);
 }
 
 void ContactTracker::Deliver(const Event& event) {
@@ -189,10 +219,26 @@ void ContactTracker::Deliver(const Event& event) {
 void ContactTracker::DeliverSide(const Event& event, int side) {
   Collider2D& self = side == 0 ? *event.lo : *event.hi;
   Collider2D& other = side == 0 ? *event.hi : *event.lo;
-  const std::vector<ObjectRef<Component>> recipients = RecipientsOf(self, self._host);
+  if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
+  Scratch& scratch = *_scratch[_depth];
+  ++_depth;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{_depth};
+  static constexpr unsigned kHooks[2][3] = {
+      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
+      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
+  RecipientsOf(self, self._host, kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)], scratch.recipients);
+  if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
+  // A pair only ends by being erased, so while nothing was erased it needs no lookup.
+  const std::uint64_t erasures = _erasures;
+  auto ended = [&] {
+    return event.kind != Kind::Exit && _erasures != erasures && !FindAlive(event.key, event.id);
+  };
   if (event.trigger) {
-    for (const auto& ref : recipients) {
-      if (event.kind != Kind::Exit && !FindAlive(event.key, event.id)) return;
+    for (const auto& ref : scratch.recipients) {
+      if (ended()) return;
       Component* c = ref.Get();
       if (!c) continue;
       switch (event.kind) {
@@ -203,10 +249,10 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
     }
     return;
   }
-  const Collision2D collision =
-      MakeCollision(event.kind == Kind::Exit ? nullptr : FindAlive(event.key, event.id), event, side);
-  for (const auto& ref : recipients) {
-    if (event.kind != Kind::Exit && !FindAlive(event.key, event.id)) return;
+  Collision2D& collision = scratch.collision;
+  FillCollision(collision, event.kind == Kind::Exit ? nullptr : FindAlive(event.key, event.id), event, side);
+  for (const auto& ref : scratch.recipients) {
+    if (ended()) return;
     Component* c = ref.Get();
     if (!c) continue;
     switch (event.kind) {
@@ -217,16 +263,16 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
   }
 }
 
-Collision2D ContactTracker::MakeCollision(const Pair* pair, const Event& event, int side) const {
+void ContactTracker::FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const {
   Collider2D* self = side == 0 ? event.lo : event.hi;
   Collider2D* other = side == 0 ? event.hi : event.lo;
-  Collision2D collision;
   collision.collider = other;
   collision.rigidbody = other->_host;
   collision.otherCollider = self;
   collision.otherRigidbody = self->_host;
   collision.relativeVelocity = side == 0 ? event.relativeVelocity : -event.relativeVelocity;
-  if (!pair) return collision;
+  collision.contacts.clear();
+  if (!pair) return;
   for (b2Contact* contact : pair->contacts) {
     const b2Manifold* manifold = contact->GetManifold();
     if (manifold->pointCount == 0) continue;
@@ -244,7 +290,6 @@ Collision2D ContactTracker::MakeCollision(const Pair* pair, const Event& event, 
       collision.contacts.push_back(point);
     }
   }
-  return collision;
 }
 
 bool ContactTracker::IsTouching(const Collider2D& a, const Collider2D& b) const {

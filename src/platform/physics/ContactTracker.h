@@ -3,18 +3,20 @@
 #include <compare>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/physics/Collision2D.h"
 
 class b2Contact;
 
 namespace orvane::platform {
 
 class Collider2D;
-struct Collision2D;
+class Component;
 
 // Turns the engine's per-fixture, per-chain-edge contacts into one contact per collider pair:
 // enter when the first sub-contact of the pair begins touching, exit when the last one ends.
@@ -75,17 +77,37 @@ class ContactTracker {
     bool sides[2];             // which sides heard the enter (exits go only to them)
   };
 
+  // Buffers one delivery fills; one per nesting level, as a callback may end contacts at once.
+  struct Scratch {
+    std::vector<ObjectRef<Component>> recipients;
+    Collision2D collision;
+  };
+  struct ManualOverlap {
+    Key key;
+    Collider2D* a;
+    Collider2D* b;
+  };
+
   static Key KeyOf(const Collider2D& a, const Collider2D& b);
+  void MarkChanged(const Key& key) { _changed.push_back(key); }
+  void Unmark(const Key& key);
   Pair& PairFor(Collider2D& a, Collider2D& b);
   Pair* FindAlive(const Key& key, std::uint64_t id);
   void Deliver(const Event& event);
   void DeliverSide(const Event& event, int side);
   static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
-  Collision2D MakeCollision(const Pair* pair, const Event& event, int side) const;
+  void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
   std::map<Key, Pair> _pairs;
-  std::set<Key> _changed;
-  std::set<Key> _manual;
+  std::vector<Key> _changed;  // may repeat; sorted and made unique when resolved
+  std::vector<Key> _manual;   // sorted
+  std::vector<ManualOverlap> _manualScratch;
+  std::vector<Key> _manualNow;
+  std::vector<Event> _events;
+  std::vector<Event> _sorted;
+  std::vector<std::unique_ptr<Scratch>> _scratch;
+  std::size_t _depth = 0;
+  std::uint64_t _erasures = 0;  // pairs erased so far
   std::uint64_t _nextId = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/physics/DebrisBody3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@ constexpr float kSleepSpeed = 0.05f;          // m/s
 constexpr float kSleepSpin = 3.0f;            // degrees per second
 constexpr float kSleepDelay = 0.5f;           // seconds at rest before sleeping
 constexpr float kGroundProbe = 50.0f;         // how far below to look for the track
+constexpr float kProbeMargin = 0.05f;         // past the step's reach, for rounding
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -116,8 +118,15 @@ void DebrisBody3D::Step(float h) {
   _force = _torque = Vector3(0);
 
   std::optional<float> ground = _groundHeight;
-  if (!ground && _world) ground = _world->GroundBelow(Vector2(p.x, p.y + _radius), kGroundProbe);
-  p += h * _velocity;
+  const Vector3 next = p + h * _velocity;
+  if (!ground && _world) {
+    // Only a surface this step can reach counts, so the probe stops just below it rather than
+    // searching the whole probe depth every step.
+    const float top = p.y + _radius;
+    const float reach = top - (next.y - _radius) + kProbeMargin;
+    if (reach > 0) ground = _world->GroundBelow(Vector2(p.x, top), std::min(kGroundProbe, reach));
+  }
+  p = next;
   bool resting = false;
   if (ground && p.y - _radius <= *ground) {
     p.y = *ground + _radius;

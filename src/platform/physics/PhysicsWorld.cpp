@@ -167,9 +167,12 @@ void PhysicsWorld::PhysicsStep(double h) {
   const float step = static_cast<float>(h);
   SyncBeforeStep(step);
   _stepping = true;
+  const auto engineBegin = std::chrono::steady_clock::now();
   _world->Step(step, _velocityIterations, _positionIterations);
+  _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
   _stepping = false;
-  const std::vector<Rigidbody2D*> bodies = _bodies;
+  std::vector<Rigidbody2D*>& bodies = _bodyScratch;
+  bodies.assign(_bodies.begin(), _bodies.end());
   for (Rigidbody2D* body : bodies) body->EndStep();
   for (Rigidbody2D* body : bodies) {
     if (body->_simulated && body->_bodyType != RigidbodyType2D::Static) body->WriteTransform();
@@ -178,15 +181,43 @@ void PhysicsWorld::PhysicsStep(double h) {
   for (Rigidbody2D* body : bodies) body->_stamp = body->TransformStamp();
   UpdateManualOverlaps();
   ++_stepCount;
-  for (DebrisBody3D* debris : std::vector<DebrisBody3D*>(_debris)) {
+  _debrisScratch.assign(_debris.begin(), _debris.end());
+  for (DebrisBody3D* debris : _debrisScratch) {
     if (debris->_world == this) debris->Step(step);
   }
   _contacts->ResolveAndDeliver(_stepCount);
 }
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  for (Rigidbody2D* body : std::vector<Rigidbody2D*>(_bodies)) body->SyncFromTransform();
-  for (Collider2D* collider : std::vector<Collider2D*>(_colliders)) {
+  _bodyScratch.assign(_bodies.begin(), _bodies.end());
+  for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  if (PlacementsMayHaveChanged()) ResyncColliders();
+  _bodyScratch.assign(_bodies.begin(), _bodies.end());
+  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
+}
+
+// A collider's placement depends on the transforms from its object up to its body's object, on
+// that parent chain, and on its body's scale. The chain objects are watched (PlacementStamp), so
+// unless one of them moved, the tree changed or a body's scale did, every stamp is as it was.
+bool PhysicsWorld::PlacementsMayHaveChanged() {
+  bool changed = _runtime.hierarchyGeneration() != _syncedGeneration ||
+                 _runtime.watchedTransformChanges() != _syncedTransformChanges;
+  for (Rigidbody2D* body : _bodies) {
+    if (body->_attached.empty()) continue;
+    const Vector3 scale = body->transform().lossyScale();
+    const std::uint64_t bits = Bits(scale.x) << 32 | Bits(scale.y);
+    if (bits != body->_placementScaleBits || !body->_placementScaleKnown) {
+      body->_placementScaleBits = bits;
+      body->_placementScaleKnown = true;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void PhysicsWorld::ResyncColliders() {
+  _colliderScratch.assign(_colliders.begin(), _colliders.end());
+  for (Collider2D* collider : _colliderScratch) {
     if (collider->_world != this || !collider->gameObject().activeInHierarchy()) continue;
     if (PlacementStamp(*collider) == collider->_stamp) continue;
     Rigidbody2D* host = ResolveHost(*collider);
@@ -201,26 +232,37 @@ void PhysicsWorld::SyncBeforeStep(float h) {
     }
     Attach(*collider, host);
   }
-  for (Rigidbody2D* body : std::vector<Rigidbody2D*>(_bodies)) body->BeginStep(h);
+  _syncedGeneration = _runtime.hierarchyGeneration();
+  _syncedTransformChanges = _runtime.watchedTransformChanges();
 }
 
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
 // when one side is a trigger. Triggers fire with every body type.
 void PhysicsWorld::UpdateManualOverlaps() {
+  // Keeps only fixtures that can pair with the query's one: on another body that is not dynamic
+  // (the engine reports those), and a sensor unless the query's fixture is one.
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    Query(std::vector<b2Fixture*>& into, const b2Body* self, bool sensorsOnly)
+        : found(into), self(self), sensorsOnly(sensorsOnly) {}
+    std::vector<b2Fixture*>& found;
+    const b2Body* self;
+    bool sensorsOnly;
     bool ReportFixture(b2Fixture* fixture) override {
+      const b2Body* other = fixture->GetBody();
+      if (other == self || other->GetType() == b2_dynamicBody || (sensorsOnly && !fixture->IsSensor())) return true;
       if (std::find(found.begin(), found.end(), fixture) == found.end()) found.push_back(fixture);
       return true;
     }
   };
-  std::vector<std::pair<Collider2D*, Collider2D*>> overlaps;
+  std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps = _overlapScratch;
+  overlaps.clear();
   for (Rigidbody2D* body : _bodies) {
     b2Body* b = body->_body;
     if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        Query query;
+        _foundScratch.clear();
+        Query query(_foundScratch, b, !f->IsSensor());
         _world->QueryAABB(&query, f->GetAABB(i));
         for (b2Fixture* g : query.found) {
           b2Body* other = g->GetBody();
@@ -396,6 +438,7 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
   std::uint64_t hash = 1469598103934665603ULL;
   const GameObject* stop = collider._host ? &collider._host->gameObject() : nullptr;
   for (const GameObject* o = &collider.gameObject(); o && o != stop; o = o->parent()) {
+    o->WatchTransform();
     hash = Mix(hash, o->transform().version());
     hash = Mix(hash, reinterpret_cast<std::uintptr_t>(o->parent()));
   }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -11,6 +13,7 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace orvane::platform {
 
@@ -48,6 +51,9 @@ class PhysicsWorld : public FrameSystem {
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
 
   std::uint64_t stepCount() const { return _stepCount; }
+  // Wall time spent inside the engine's own step so far: what the layer around it costs is
+  // measured against this.
+  std::chrono::nanoseconds engineStepTime() const { return _engineStepTime; }
   std::size_t bodyCount() const { return _bodies.size(); }
   std::size_t colliderCount() const { return _colliders.size(); }
   // Collider pairs touching or overlapping now.
@@ -84,6 +90,8 @@ class PhysicsWorld : public FrameSystem {
   // Top of the solid static or kinematic surface under the point, for debris to land on.
   std::optional<float> GroundBelow(const Vector2& point, float depth) const;
   void SyncBeforeStep(float h);
+  bool PlacementsMayHaveChanged();
+  void ResyncColliders();
   void UpdateManualOverlaps();
   b2World& world() const { return *_world; }
   b2Body* ground() const { return _ground; }
@@ -97,10 +105,20 @@ class PhysicsWorld : public FrameSystem {
   std::vector<Rigidbody2D*> _bodies;
   std::vector<Collider2D*> _colliders;
   std::vector<DebrisBody3D*> _debris;
+  // Per-step copies, kept to spare an allocation each step.
+  std::vector<Rigidbody2D*> _bodyScratch;
+  std::vector<Collider2D*> _colliderScratch;
+  std::vector<DebrisBody3D*> _debrisScratch;
+  std::vector<std::pair<Collider2D*, Collider2D*>> _overlapScratch;
+  std::vector<b2Fixture*> _foundScratch;
   int _velocityIterations = 8;
   int _positionIterations = 3;
   std::uint64_t _nextSerial = 0;
   std::uint64_t _stepCount = 0;
+  std::chrono::nanoseconds _engineStepTime{0};
+  // What the colliders' placements were last checked against.
+  std::uint64_t _syncedGeneration = 0;
+  std::uint64_t _syncedTransformChanges = 0;
   bool _stepping = false;
 };
 

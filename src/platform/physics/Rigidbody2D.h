@@ -118,6 +118,8 @@ class Rigidbody2D : public Component {
   std::vector<Collider2D*> _attached;
   std::uint64_t _serial = 0;
   std::uint64_t _stamp = 0;
+  std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
+  bool _placementScaleKnown = false;
   Quaternion _writtenRotation{1, 0, 0, 0};
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;

@@ -16,7 +16,10 @@ void Canvas::Awake() {
   ApplyRootLayout();
 }
 
-void Canvas::OnEnable() { ApplyRootLayout(); }
+void Canvas::OnEnable() {
+  rectTransform()._laidByPass = false;  // changes made while hidden: the next pass lays it all
+  ApplyRootLayout();
+}
 
 void Canvas::OnDestroy() {
   if (auto* events = runtime().Find<EventSystem>()) events->UnregisterCanvas(*this);

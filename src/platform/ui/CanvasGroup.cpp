@@ -14,10 +14,15 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn fn) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
-    for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
-      fn(*group);
-      stop = stop || group->ignoreParentGroups();
+    for (const auto& component : o->components()) {
+      // The class is final, so comparing the exact type finds every group, without the cost of
+      // a cast and a list per ancestor (this runs for every button every frame).
+      const Component& c = *component;
+      if (!c.IsExactly<CanvasGroup>() || c.IsDestroyMarked()) continue;
+      const auto& group = static_cast<const CanvasGroup&>(c);
+      if (!group.enabled()) continue;
+      fn(group);
+      stop = stop || group.ignoreParentGroups();
     }
     if (stop) return;
   }

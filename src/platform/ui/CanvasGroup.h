@@ -9,7 +9,7 @@ class GameObject;
 // Alpha and input switches for a whole subtree. Enclosing groups combine up to (and including)
 // the first one that ignores its parents: alphas multiply, interactable and blocksRaycasts
 // must hold on every one. A fully transparent group still takes pointer hits.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha() const { return _alpha; }
   // Clamped to 0..1 (NaN reads as 0).

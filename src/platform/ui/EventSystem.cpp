@@ -142,8 +142,38 @@ void EventSystem::UpdateLayout() {
   for (Canvas* c : canvases()) {
     if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
     c->ApplyRootLayout();
-    c->rectTransform().ApplyLayout();
+    RectTransform& rt = c->rectTransform();
+    if (rt._laidByPass) continue;
+    rt.ApplyLayout();
+    rt._laidByPass = true;
   }
+  if (_dirtyLayout.empty()) return;
+  // Marked elements of active root canvases; one below another marked one is laid with it. A
+  // hidden canvas is laid whole when it shows again, and the pass never lays what is outside.
+  std::vector<ObjectRef<RectTransform>> marked = std::move(_dirtyLayout);
+  _dirtyLayout.clear();
+  std::vector<RectTransform*> due;
+  for (const auto& ref : marked) {
+    RectTransform* rt = ref.Get();
+    if (!rt) continue;
+    bool covered = false;
+    const Canvas* root = rt->gameObject().GetComponent<Canvas>();
+    for (GameObject* o = rt->gameObject().parent(); o; o = o->parent()) {
+      if (auto* above = o->GetComponent<RectTransform>(); above && above->_layoutQueued) covered = true;
+      if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+    }
+    if (!covered && root && root->gameObject().activeInHierarchy()) due.push_back(rt);
+  }
+  for (const auto& ref : marked) {
+    if (RectTransform* rt = ref.Get()) rt->_layoutQueued = false;
+  }
+  for (RectTransform* rt : due) rt->ApplyLayout();
+}
+
+void EventSystem::MarkLayoutDirty(RectTransform& element) {
+  if (element._layoutQueued) return;
+  element._layoutQueued = true;
+  _dirtyLayout.push_back(element.RefAs<RectTransform>());
 }
 
 std::vector<UiDrawItem> EventSystem::CollectDrawList() const {

@@ -13,6 +13,7 @@
 namespace orvane::platform {
 
 class Canvas;
+class RectTransform;
 class GameObject;
 
 // The UI service (runtime.Get<EventSystem>(), created by the first canvas). Each frame, after
@@ -46,8 +47,12 @@ class EventSystem : public FrameSystem {
   // sorting, active in the hierarchy, by sortingOrder then registration order.
   std::vector<Canvas*> layers() const;
 
-  // Fits root canvases to the screen and re-lays every element.
+  // Fits root canvases to the screen, lays out a canvas the first time it is active, and
+  // re-lays the elements marked since the last pass. Setters lay out what they change at once.
   void UpdateLayout();
+  // An element whose place may be stale: it moved to another parent, or it or its parent's
+  // RectTransform just arrived. It and everything below it are laid out in the next pass.
+  void MarkLayoutDirty(RectTransform& element);
   // Every drawn graphic, back to front, with what the front end needs to draw it.
   std::vector<UiDrawItem> CollectDrawList() const;
 
@@ -83,6 +88,7 @@ class EventSystem : public FrameSystem {
 
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
+  std::vector<ObjectRef<RectTransform>> _dirtyLayout;
   std::uint64_t _nextRegistration = 0;
   std::map<int, PointerState> _pointers;
   ObjectRef<GameObject> _selected;

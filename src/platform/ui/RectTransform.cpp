@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/EventSystem.h"
 
 namespace orvane::platform {
 
@@ -19,26 +21,79 @@ RectTransform& RectTransform::Of(GameObject& object) {
   return object.AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { ApplySelf(); }
+void RectTransform::Awake() {
+  // Children below this object measured themselves against no parent rectangle until now.
+  runtime().NoteHierarchyChange();
+  ApplySelf();
+  MarkLayoutDirty();
+}
+
+// Elements below may have cached this one as their parent.
+RectTransform::~RectTransform() {
+  runtime().NoteHierarchyChange();
+  // Removed on its own: the children now measure against no parent rectangle.
+  if (gameObject().IsDestroyed()) return;
+  for (const auto& child : gameObject().children()) {
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+  }
+}
+
+// Takes over a move made through the Transform before the parent changes, so the move is read
+// against the parent it was made in; the next pass places the element in its new parent.
+void RectTransform::OnBeforeParentChange() {
+  Sync();
+  MarkLayoutDirty();
+}
+
+void RectTransform::MarkLayoutDirty() {
+  if (auto* events = runtime().Find<EventSystem>()) events->MarkLayoutDirty(*this);
+}
+
+bool RectTransform::CacheCurrent() const {
+  const std::uint64_t generation = gameObject().runtime().hierarchyGeneration();
+  if (_cacheGeneration != generation) {
+    _cacheGeneration = generation;
+    _rectCached = false;
+    _parentCached = false;
+  }
+  return true;
+}
+
+RectTransform* RectTransform::CachedParent() const {
+  CacheCurrent();
+  if (!_parentCached) {
+    GameObject* parent = gameObject().parent();
+    _parent = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    _parentCached = true;
+  }
+  return _parent;
+}
+
+const Rect& RectTransform::CachedRect() const {
+  CacheCurrent();
+  if (!_rectCached) {
+    Rect parent;
+    if (!_drivenByCanvas) {
+      if (RectTransform* p = CachedParent()) parent = p->CachedRect();
+    }
+    const Vector2 size = (_anchorMax - _anchorMin) * parent.size() + _sizeDelta;
+    _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectCached = true;
+  }
+  return _rect;
+}
 
 // ---- geometry --------------------------------------------------------------------------------
 
-RectTransform* RectTransform::parentRectTransform() const {
-  GameObject* parent = gameObject().parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
-}
+RectTransform* RectTransform::parentRectTransform() const { return CachedParent(); }
 
 Rect RectTransform::parentRect() const {
   if (_drivenByCanvas) return Rect{};
-  RectTransform* parent = parentRectTransform();
-  return parent ? parent->rect() : Rect{};
+  RectTransform* parent = CachedParent();
+  return parent ? parent->CachedRect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  const Rect parent = parentRect();
-  const Vector2 size = (_anchorMax - _anchorMin) * parent.size() + _sizeDelta;
-  return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
-}
+Rect RectTransform::rect() const { return CachedRect(); }
 
 Vector2 RectTransform::AnchorReference() const {
   const Rect parent = parentRect();
@@ -226,12 +281,21 @@ void RectTransform::FillParent() {
 }
 
 void RectTransform::SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta) {
+  const bool wasDriven = _drivenByCanvas;
   _drivenByCanvas = true;
   const bool changed = sizeDelta != _sizeDelta || _pivot != Vector2(0.5f);
   _sizeDelta = sizeDelta;
   _pivot = Vector2(0.5f);
   _anchorMin = _anchorMax = Vector2(0.5f);
+  if (changed || !wasDriven) InvalidateRects();
   if (changed) ApplyChildren();
+}
+
+void RectTransform::InvalidateRects() {
+  _rectCached = false;
+  for (const auto& child : gameObject().children()) {
+    if (auto* rt = child->GetComponent<RectTransform>()) rt->InvalidateRects();
+  }
 }
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -259,6 +323,8 @@ void RectTransform::ApplyChildren() {
 }
 
 void RectTransform::ApplyLayout() {
+  // Anchors, pivot or size may have changed, and with them every rectangle below.
+  _rectCached = false;
   ApplySelf();
   ApplyChildren();
 }

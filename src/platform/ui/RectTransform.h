@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
@@ -22,13 +23,17 @@ enum class RectAxis { Horizontal, Vertical };
 // The Transform may also be moved directly (a tween on the local position, a move to a world
 // point): the next read or layout takes that move over into anchoredPosition, the way one
 // transform serves both. A parent whose rectangle changes re-lays its children at once; the UI
-// system also re-lays every canvas each frame (reparenting, screen size).
+// system lays a canvas out when it first shows, again when the screen size changes, and re-lays
+// an element (with everything below it) in the frame after it moved to another parent or its
+// RectTransform, or its parent's, arrived.
 class RectTransform : public Component {
  public:
   // The object's RectTransform; adds one when it has none.
   static RectTransform& Of(GameObject& object);
 
+  ~RectTransform() override;
   void Awake() override;
+  void OnBeforeParentChange() override;
 
   Vector2 anchorMin() const { return _anchorMin; }
   Vector2 anchorMax() const { return _anchorMax; }
@@ -75,12 +80,20 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
+  friend class EventSystem;
 
   Vector2 AnchorReference() const;
+  // Own rectangle and parent, kept until a layout of this element or a change of the object
+  // tree (reparenting, a RectTransform added or removed) makes them stale.
+  const Rect& CachedRect() const;
+  RectTransform* CachedParent() const;
+  bool CacheCurrent() const;
   void Sync() const;
   void ApplySelf();
   void ApplyChildren();
   void SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta);
+  void InvalidateRects();
+  void MarkLayoutDirty();
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
@@ -94,6 +107,14 @@ class RectTransform : public Component {
   mutable Vector2 _appliedAnchorRef{0.0f, 0.0f};
   mutable const GameObject* _layoutParent = nullptr;
   mutable bool _applied = false;
+
+  mutable Rect _rect;
+  mutable RectTransform* _parent = nullptr;
+  mutable std::uint64_t _cacheGeneration = 0;  // object-tree generation the cache was made in
+  mutable bool _rectCached = false;
+  mutable bool _parentCached = false;
+  bool _laidByPass = false;    // on a root canvas: the UI system laid the whole canvas once
+  bool _layoutQueued = false;  // marked for the UI system's next pass
 };
 
 }  // namespace orvane::platform

@@ -13,7 +13,13 @@ void Selectable::Awake() { RectTransform::Of(gameObject()); }
 
 Graphic* Selectable::targetGraphic() const {
   if (_targetSet) return _targetGraphic.Get();
-  return GetComponent<Graphic>();
+  const std::uint64_t version = gameObject().componentsVersion();
+  if (version != _ownGraphicVersion) {
+    Graphic* found = GetComponent<Graphic>();
+    _ownGraphic = found ? found->RefAs<Graphic>() : ObjectRef<Graphic>();
+    _ownGraphicVersion = version;
+  }
+  return _ownGraphic.Get();
 }
 
 void Selectable::OnEnable() { ApplyTint(); }

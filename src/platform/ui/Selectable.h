@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectRef.h"
@@ -68,6 +70,9 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   friend class EventSystem;
   ObjectRef<Graphic> _targetGraphic;
   bool _targetSet = false;
+  // The object's own Graphic when none was set, looked up again only when its components change.
+  mutable ObjectRef<Graphic> _ownGraphic;
+  mutable std::uint64_t _ownGraphicVersion = ~std::uint64_t{0};
   ColorBlock _colors;
   SelectableTransition _transition = SelectableTransition::ColorTint;
   bool _interactable = true;

@@ -45,6 +45,47 @@ TEST_F(ColliderPlacementTest, StaticCollidersFollowCodeThatMovesThem) {
   EXPECT_NEAR(body.position().y, 0.1f + 0.25f, 0.02f);
 }
 
+// Placements are checked only when something they depend on changed; each kind of change must
+// still reach the fixtures in the next step, also after steps in which nothing moved.
+TEST_F(ColliderPlacementTest, EveryKindOfMoveAboveAColliderReachesItsFixtures) {
+  GameObject* root = Object("root", {0, 0});
+  GameObject* middle = Object("middle", {0, 0}, root);
+  GameObject* piece = Object("piece", {0, 0}, middle);
+  BoxCollider2D& box = Box(piece, {1, 1});
+  GameObject* elsewhere = Object("elsewhere", {-30, 0});
+  GameObject* car = Object("car", {40, 0});
+  Rigidbody2D& body = Body(car, RigidbodyType2D::Kinematic);
+  GameObject* nose = Object("nose", {0, 0}, car);
+  nose->transform().SetLocalPosition({2, 0, 0});
+  BoxCollider2D& noseBox = Box(nose, {1, 1});
+  Step(3);
+  EXPECT_EQ(world().OverlapPoint({0, 0}), &box);
+  EXPECT_EQ(world().OverlapPoint({42, 0}), &noseBox);
+
+  root->transform().SetPosition({5, 0, 0});  // the top of the chain
+  Step();
+  EXPECT_EQ(world().OverlapPoint({5, 0}), &box);
+  EXPECT_EQ(world().OverlapPoint({0, 0}), nullptr);
+  Step(3);
+
+  middle->transform().SetLocalScale({4, 1, 1});  // a scale in the middle
+  Step();
+  EXPECT_EQ(world().OverlapPoint({6.8f, 0}), &box);
+  Step(3);
+
+  middle->SetParent(elsewhere, false);  // another parent, same local values
+  Step();
+  EXPECT_EQ(world().OverlapPoint({-30, 0}), &box);
+  EXPECT_EQ(world().OverlapPoint({5, 0}), nullptr);
+  Step(3);
+
+  car->transform().SetLocalScale({3, 1, 1});  // the body's own scale
+  Step();
+  EXPECT_EQ(body.attachedColliders().size(), 1u);
+  EXPECT_EQ(world().OverlapPoint({46, 0}), &noseBox);
+  EXPECT_EQ(world().OverlapPoint({42, 0}), nullptr);
+}
+
 TEST_F(ColliderPlacementTest, BodiesAdoptAndReleaseTheirColliders) {
   GameObject* crate = Object("crate", {0, 5});
   BoxCollider2D& box = Box(crate, {1, 1});

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace orvane::platform {
@@ -160,6 +162,69 @@ TEST(RectTransform, ReparentingKeepsTheWorldPlaceOrTheLayoutValues) {
   child->SetParent(a, false);
   rt.ApplyLayout();
   ExpectNear(rt.anchoredPosition(), {20 - 500 - 50, 30 - 50}, "layout values kept");
+}
+
+// Rectangles are cached; whatever they are measured against changing must show in the next read.
+TEST(RectTransform, RectsFollowChangesAboveThemWithoutALayoutCall) {
+  Runtime runtime;
+  GameObject* a = runtime.CreateObject("A");
+  RectTransform::Of(*a).SetSizeDelta({400, 300});
+  GameObject* b = runtime.CreateObject("B");
+  RectTransform::Of(*b).SetSizeDelta({800, 600});
+  GameObject* middle = runtime.CreateObject("Middle", a);
+  RectTransform::Of(*middle).FillParent();
+  RectTransform& leaf = RectTransform::Of(*runtime.CreateObject("Leaf", middle));
+  leaf.FillParent();
+  ExpectNear(leaf.size(), {400, 300}, "in A");
+
+  middle->SetParent(b, false);  // the grandparent changes under the leaf
+  ExpectNear(leaf.size(), {800, 600}, "in B");
+
+  // A parent that gains its RectTransform late becomes what its children measure against.
+  GameObject* plain = runtime.CreateObject("Plain");
+  RectTransform& orphan = RectTransform::Of(*runtime.CreateObject("Orphan", plain));
+  orphan.FillParent();
+  ExpectNear(orphan.size(), {0, 0}, "no parent rect");
+  RectTransform::Of(*plain);
+  ExpectNear(orphan.size(), {100, 100}, "the new parent's default size");
+}
+
+// Frames lay out only what changed; a reparent with the layout values kept is one such change.
+TEST(RectTransform, TheFrameAfterAReparentPlacesTheElementInItsNewParent) {
+  Runtime runtime;
+  runtime.log().SetEnabled(false);
+  runtime.Get<Input>().SetWindowSize(1000, 1000);
+  GameObject* canvas = runtime.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto panel = [&](const char* name, float size) {
+    RectTransform& rt = RectTransform::Of(*runtime.CreateObject(name, canvas));
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({size, size});
+    return &rt.gameObject();
+  };
+  GameObject* small = panel("Small", 200);
+  GameObject* large = panel("Large", 400);
+  RectTransform& corner = RectTransform::Of(*runtime.CreateObject("Corner", small));
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetPivot({1, 1});
+  corner.SetSizeDelta({10, 10});
+  runtime.Frame(1.0 / 60);
+  ExpectNear(Vector2(corner.transform().localPosition()), {200, 200}, "top right of the small panel");
+
+  corner.gameObject().SetParent(large, false);
+  runtime.Frame(1.0 / 60);
+  ExpectNear(Vector2(corner.transform().localPosition()), {400, 400}, "top right of the large panel");
+  ExpectNear(corner.anchoredPosition(), {0, 0}, "layout values kept");
+
+  // Moved while its canvas is hidden: placed in the frame the canvas shows again.
+  canvas->SetActive(false);
+  runtime.Frame(1.0 / 60);
+  corner.gameObject().SetParent(small, false);
+  runtime.Frame(1.0 / 60);
+  canvas->SetActive(true);
+  runtime.Frame(1.0 / 60);
+  ExpectNear(Vector2(corner.transform().localPosition()), {200, 200}, "back in the small panel");
 }
 
 TEST(RectTransform, PositionSetBeforeTheFirstLayoutIsKept) {
