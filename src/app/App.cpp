@@ -375,12 +375,14 @@ int App::Run() {
                   1000.0 * _headlessDrawSeconds / static_cast<double>(_headlessDrawn));
     Say(line);
   }
+  // The bot lives on a game object that the quit destroys.
+  const bool stalled = bot != nullptr && bot->Stalled();
   _runtime->Quit();
   if (!_services->Flush()) {
     Say("the game's preferences could not be saved to " + _options.dataDir.string());
     return 1;
   }
-  if (bot && bot->Stalled()) {
+  if (stalled) {
     Say("autoplay made no progress and gave up");
     return 1;
   }

@@ -9,7 +9,9 @@ namespace orvane::platform {
 GameObject::GameObject(Runtime& runtime, std::string name)
     : _runtime(&runtime), _name(std::move(name)), _transform(*this) {}
 
-GameObject::~GameObject() = default;
+// Components go first, while the object (its life token among it) still stands: their destructors
+// may ask about it.
+GameObject::~GameObject() { _components.clear(); }
 
 Scene* GameObject::scene() const {
   const GameObject* root = this;
