@@ -2,6 +2,7 @@
 // `orvane-levels verify` runs it. The counter is simulated seconds per wall-clock second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
