@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 
+#include "BenchRatio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Crypto.h"
@@ -88,6 +90,21 @@ void BM_ProfileSaveCurrentUserStore(benchmark::State& state) {
   for (auto _ : state) world.user->SaveCurrentUser(false);
 }
 BENCHMARK(BM_ProfileSaveCurrentUserStore);
+
+// Save and bare hash in alternating blocks of one run: the save may cost at most 3 hashes.
+void BM_ProfileSaveRatio(benchmark::State& state) {
+  SaveWorld world(false);
+  const std::string json = world.prefs->GetString(UserController::CurrentUserKey);
+  platform::Sha256Hasher hasher;
+  bench::AlternatingRatio(
+      state, 2000, 3.0, [&] { world.user->SaveCurrentUser(false); },
+      [&] {
+        hasher.Update("BenchpfBenchsalt");
+        hasher.Update(json);
+        benchmark::DoNotOptimize(hasher.FinishHex());
+      });
+}
+BENCHMARK(BM_ProfileSaveRatio)->Iterations(50);
 
 // The same plus the flush, on the in-memory backend (the flush's own bookkeeping only).
 void BM_ProfileSaveCurrentUserFlushMemory(benchmark::State& state) {

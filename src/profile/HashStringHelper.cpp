@@ -17,11 +17,22 @@ platform::Sha256Hasher& HashStringHelper::Hasher() {
   return hasher;
 }
 
-std::string HashStringHelper::HashPrefix() {
+const std::string& HashStringHelper::HashPrefix() {
+  // Read once per loaded settings rather than on every hash: saves hash on every change.
+  static std::uint64_t cachedRevision = 0;
+  static std::string cached;
+  static const std::string none;
   platform::Runtime* runtime = platform::Runtime::Current();
-  std::string prefix;
-  if (runtime != nullptr) prefix = runtime->Get<platform::Settings>().GetString("HashPrefix");
-  if (prefix.empty()) {
+  const std::string* prefix = &none;
+  if (runtime != nullptr) {
+    const platform::Settings& settings = runtime->Get<platform::Settings>();
+    if (settings.Revision() != cachedRevision) {
+      cached = settings.GetString("HashPrefix");
+      cachedRevision = settings.Revision();
+    }
+    prefix = &cached;
+  }
+  if (prefix->empty()) {
     // Hashes made without the prefix match neither the stored records nor the backend.
     static bool reported = false;
     if (!reported) {
@@ -30,7 +41,7 @@ std::string HashStringHelper::HashPrefix() {
       log.Error("HashStringHelper: the HashPrefix setting is missing");
     }
   }
-  return prefix;
+  return *prefix;
 }
 
 std::string HashStringHelper::GetSha256Hash(std::string_view input, std::string_view salt) {

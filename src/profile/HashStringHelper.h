@@ -33,7 +33,7 @@ class HashStringHelper {
  private:
   // One hasher, made on first use and reused for every hash of the run.
   static platform::Sha256Hasher& Hasher();
-  static std::string HashPrefix();
+  static const std::string& HashPrefix();
 };
 
 }  // namespace orvane

@@ -27,10 +27,14 @@ platform::CredentialStore* UserController::Credentials() {
   return &rt.Set<platform::CredentialStore>(std::make_unique<platform::CredentialStore>(rt.options().dataDir));
 }
 
-std::string UserController::RecordSalt() {
-  std::string salt = runtime().Get<platform::Settings>().GetString("RecordSalt");
-  if (salt.empty()) runtime().log().Error("UserController: the RecordSalt setting is missing");
-  return salt;
+const std::string& UserController::RecordSalt() {
+  const platform::Settings& settings = runtime().Get<platform::Settings>();
+  if (settings.Revision() != _saltRevision) {
+    _salt = settings.GetString("RecordSalt");
+    _saltRevision = settings.Revision();
+  }
+  if (_salt.empty()) runtime().log().Error("UserController: the RecordSalt setting is missing");
+  return _salt;
 }
 
 void UserController::InitUser(const std::function<void(bool)>& callback) {
@@ -120,11 +124,11 @@ std::string UserController::GetPassword() {
 
 void UserController::SaveCurrentUser(bool forceSave) {
   platform::Log& log = runtime().log();
-  log.Debug(std::string("CurrentUser save started. Force Save: ") + (forceSave ? "True" : "False"));
-  std::string json = platform::Json::ToJson(_currentUser);
+  log.Debug(forceSave ? "CurrentUser save started. Force Save: True" : "CurrentUser save started. Force Save: False");
+  platform::Json::ToJsonInto(_currentUser, _recordText);
   platform::PreferenceStore& prefs = Prefs();
-  prefs.SetString(CurrentUserKey, json);
-  prefs.SetString(CurrentUserHashKey, HashStringHelper::GetSha256Hash(json, RecordSalt()));
+  prefs.SetString(CurrentUserKey, _recordText);
+  prefs.SetString(CurrentUserHashKey, HashStringHelper::GetSha256Hash(_recordText, RecordSalt()));
   if (forceSave && !prefs.Save()) {
     log.Error("UserController: the preference store could not be written; the record stays pending");
   }

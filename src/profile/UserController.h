@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,7 +88,7 @@ class UserController : public platform::Component {
  private:
   platform::PreferenceStore& Prefs();
   platform::CredentialStore* Credentials();
-  std::string RecordSalt();
+  const std::string& RecordSalt();
   // Decodes a record text into _currentUser; a text that does not decode gives a new record.
   void LoadRecordText(std::string_view json, const char* source);
   // A password found in a stored record moves to the credential store.
@@ -95,6 +96,11 @@ class UserController : public platform::Component {
   bool StorePassword(const std::string& password);
 
   User _currentUser;
+  // RecordSalt as of this settings revision.
+  std::uint64_t _saltRevision = 0;
+  std::string _salt;
+  // The last saved text; kept so a save reuses its buffer.
+  std::string _recordText;
   // Taken in InitUser; nothing here calls them yet.
   [[maybe_unused]] NetworkController* _networkController = nullptr;
   [[maybe_unused]] ConfigController* _configController = nullptr;

@@ -30,6 +30,16 @@ TEST_F(HashStringHelperTest, HashIsLowerHexSha256OfPrefixSaltAndInput) {
   EXPECT_EQ(HashStringHelper::GetSha256Hash("ab", "c"), HashStringHelper::GetSha256Hash("b", "ca"));
 }
 
+// The prefix is kept between hashes; new settings must still take effect at once.
+TEST_F(HashStringHelperTest, ReloadedSettingsChangeThePrefixOfTheNextHash) {
+  const std::string before = HashStringHelper::GetSha256Hash("x", "s");
+  auto& settings = world.Runtime().Get<platform::Settings>();
+  ASSERT_TRUE(settings.LoadText(R"({"HashPrefix":"Other"})").ok());
+  EXPECT_EQ(HashStringHelper::GetSha256Hash("x", "s"), platform::Crypto::Sha256Hex("Othersx"));
+  ASSERT_TRUE(settings.LoadText(SettingsJson()).ok());
+  EXPECT_EQ(HashStringHelper::GetSha256Hash("x", "s"), before);
+}
+
 TEST_F(HashStringHelperTest, VerifyIgnoresLetterCaseAndRefusesEmptyOrWrongHashes) {
   std::string hash = HashStringHelper::GetSha256Hash("body", "77");
   std::string upper = hash;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profile/ProfileTestWorld.h"
+#include "support/RandomRecord.h"
 
 namespace orvane::profiletest {
 namespace {
@@ -27,6 +28,15 @@ bool IsValidUserId(const std::string& id) {
 
 TEST(UserRecord, NewRecordTextHasEveryMemberInOrderCompact) {
   EXPECT_EQ(platform::Json::ToJson(User{}), NewRecordText);
+}
+
+TEST(UserRecord, DirectWriterGivesTheTreesBytesForRandomRecords) {
+  testsupport::RandomRecord random(87);
+  for (int i = 0; i < 300; ++i) {
+    User user;
+    random.Fill(user);
+    ASSERT_EQ(platform::Json::ToJson(user), platform::Json::Dump(platform::Json::ToValue(user))) << "record " << i;
+  }
 }
 
 TEST(UserRecord, FilledRecordRoundTripsThroughText) {

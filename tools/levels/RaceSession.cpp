@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "InputFeeder.h"
@@ -15,7 +17,9 @@
 #include "platform/device/desktop/SilentAudioDevice.h"
 #include "platform/io/MemoryPreferenceBackend.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/physics/DebrisBody3D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
 #include "profile/ConfigController.h"
 #include "race/Car.h"
 #include "race/Gold.h"
@@ -26,6 +30,7 @@
 #include "race/LevelParser.h"
 #include "race/Mover.h"
 #include "race/Rotater.h"
+#include "race/WheelSpinner.h"
 #include "scenes/CarTemplates.h"
 
 namespace orvane::levels {
@@ -115,6 +120,21 @@ Controller RaceSession::Replay(const InputTrace& trace) {
   };
 }
 
+std::string RaceSession::CheckLevelText(const std::string& text, const std::string& source) {
+  // A search races the same few files thousands of times: parse each text once per process.
+  static std::mutex mutex;
+  static std::map<std::string, std::string> checked;  // source -> text that parsed
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = checked.find(source);
+    if (it != checked.end() && it->second == text) return {};
+  }
+  if (auto parsed = LevelParser::Parse(text, source); !parsed.ok()) return parsed.error;
+  std::lock_guard<std::mutex> lock(mutex);
+  checked[source] = text;
+  return {};
+}
+
 RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int level, const Controller& controller,
                                  const RaceSetup& setup) {
   RaceSession session(assetsDir, setup);
@@ -135,8 +155,8 @@ RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int lev
     result.Error = resource + " does not exist";
     return result;
   }
-  if (auto parsed = LevelParser::Parse(*text, file->string()); !parsed.ok()) {
-    result.Error = parsed.error;
+  if (std::string error = CheckLevelText(*text, file->string()); !error.empty()) {
+    result.Error = std::move(error);
     return result;
   }
   session._errors.clear();
@@ -164,8 +184,18 @@ RaceResult RaceSession::RunText(const std::string& text, const Controller& contr
   return session.Race(controller);
 }
 
+void RaceSession::SwitchOffDisplayOnly() {
+  // Nothing is drawn, and none of these touches the car, the track or the shared random
+  // generator: wheel models turning, particles, and the splinters of broken boxes and glass.
+  const Runtime& rt = *_runtime;
+  for (WheelSpinner* c : rt.FindObjectsOfType<WheelSpinner>(true)) c->SetEnabled(false);
+  for (ParticleSystem* c : rt.FindObjectsOfType<ParticleSystem>(true)) c->SetEnabled(false);
+  for (DebrisBody3D* c : rt.FindObjectsOfType<DebrisBody3D>(true)) c->SetEnabled(false);
+}
+
 RaceResult RaceSession::Race(const Controller& controller) {
   Runtime& rt = *_runtime;
+  SwitchOffDisplayOnly();
   Car& car = *_car;
   RaceResult result;
 

@@ -96,7 +96,10 @@ class RaceSession {
   RaceSession(const std::filesystem::path& assetsDir, const RaceSetup& setup);
   ~RaceSession();
   bool BuildCar();
+  // Empty when the level text parses, else the parser's error naming the source and the piece.
+  static std::string CheckLevelText(const std::string& text, const std::string& source);
   double NextFrameSeconds() const;
+  void SwitchOffDisplayOnly();
   RaceResult Race(const Controller& controller);
 
   RaceSetup _setup;

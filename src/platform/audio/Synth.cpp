@@ -255,7 +255,7 @@ void Bank::Register(IAudioDevice& device) const {
     if (device.PlaysSamples()) {
       device.AddClip(recipe.id, Samples(recipe.id), SampleRate);
     } else {
-      device.AddClip(recipe.id, std::vector<float>(static_cast<std::size_t>(synth::Samples(recipe.seconds))), SampleRate);
+      device.AddSilentClip(recipe.id, static_cast<std::size_t>(synth::Samples(recipe.seconds)), SampleRate);
     }
   }
 }

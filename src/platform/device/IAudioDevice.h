@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ class IAudioDevice {
 
   // Mono samples in [-1, 1]. Registering an id again replaces the clip.
   virtual bool AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) = 0;
+  // A silent clip of that many samples; a device that plays nothing overrides it to skip the
+  // buffer.
+  virtual bool AddSilentClip(const std::string& clipId, std::size_t sampleCount, int sampleRate) {
+    return AddClip(clipId, std::vector<float>(sampleCount), sampleRate);
+  }
   virtual bool HasClip(const std::string& clipId) const = 0;
   virtual float ClipLength(const std::string& clipId) const = 0;
 

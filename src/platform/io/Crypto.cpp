@@ -105,11 +105,11 @@ std::string Crypto::Sha256Hex(std::span<const std::uint8_t> data) {
 
 std::string Crypto::HexLower(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
+  std::string hex(bytes.size() * 2, '\0');
+  char* out = hex.data();
   for (std::uint8_t b : bytes) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 0x0F];
+    *out++ = kDigits[b >> 4];
+    *out++ = kDigits[b & 0x0F];
   }
   return hex;
 }

@@ -12,7 +12,7 @@ namespace orvane::platform {
 namespace {
 
 template <class N>
-void AppendNumber(std::string& out, N value) {
+void AppendNumberText(std::string& out, N value) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   if (ec != std::errc()) {
@@ -22,7 +22,7 @@ void AppendNumber(std::string& out, N value) {
   out.append(buffer, end);
 }
 
-void AppendDouble(std::string& out, double value) {
+void AppendDoubleText(std::string& out, double value) {
   // JSON has no NaN or infinity.
   if (!std::isfinite(value)) {
     out += "null";
@@ -75,14 +75,14 @@ void AppendDouble(std::string& out, double value) {
   }
 }
 
-bool IsPlainAscii(const std::string& text) {
+bool IsPlainAscii(std::string_view text) {
   for (unsigned char c : text) {
     if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
   }
   return true;
 }
 
-void AppendString(std::string& out, const std::string& text) {
+void AppendStringText(std::string& out, std::string_view text) {
   if (IsPlainAscii(text)) {
     out += '"';
     out += text;
@@ -91,7 +91,7 @@ void AppendString(std::string& out, const std::string& text) {
   }
   // nlohmann escapes control characters and, with `replace`, turns invalid UTF-8 into U+FFFD
   // instead of throwing.
-  out += Json::Value(text).dump(-1, ' ', false, Json::Value::error_handler_t::replace);
+  out += Json::Value(std::string(text)).dump(-1, ' ', false, Json::Value::error_handler_t::replace);
 }
 
 void AppendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 4, ' '); }
@@ -108,16 +108,16 @@ void AppendValue(std::string& out, const Json::Value& value, bool pretty, int de
       out += value.get<bool>() ? "true" : "false";
       return;
     case Type::number_integer:
-      AppendNumber(out, value.get<std::int64_t>());
+      AppendNumberText(out, value.get<std::int64_t>());
       return;
     case Type::number_unsigned:
-      AppendNumber(out, value.get<std::uint64_t>());
+      AppendNumberText(out, value.get<std::uint64_t>());
       return;
     case Type::number_float:
-      AppendDouble(out, value.get<double>());
+      AppendDoubleText(out, value.get<double>());
       return;
     case Type::string:
-      AppendString(out, value.get_ref<const std::string&>());
+      AppendStringText(out, value.get_ref<const std::string&>());
       return;
     case Type::object: {
       if (value.empty()) {
@@ -133,7 +133,7 @@ void AppendValue(std::string& out, const Json::Value& value, bool pretty, int de
           out += '\n';
           AppendIndent(out, depth + 1);
         }
-        AppendString(out, it.key());
+        AppendStringText(out, it.key());
         out += pretty ? ": " : ":";
         AppendValue(out, it.value(), pretty, depth + 1);
       }
@@ -206,6 +206,11 @@ std::optional<std::size_t> FirstTooDeep(std::string_view text, std::size_t limit
 }
 
 }  // namespace
+
+void Json::AppendSigned(std::string& out, std::int64_t value) { AppendNumberText(out, value); }
+void Json::AppendUnsigned(std::string& out, std::uint64_t value) { AppendNumberText(out, value); }
+void Json::AppendDouble(std::string& out, double value) { AppendDoubleText(out, value); }
+void Json::AppendString(std::string& out, std::string_view text) { AppendStringText(out, text); }
 
 std::string Json::Dump(const Value& value, bool pretty) {
   std::string out;

@@ -71,9 +71,23 @@ class Json {
 
   Json() = delete;
 
+  // Compact text is written straight from the field list, without building a Value; it is
+  // byte for byte Dump(ToValue(record)).
   template <class T>
   static std::string ToJson(const T& record, bool pretty = false) {
-    return Dump(ToValue(record), pretty);
+    static_assert(JsonRecord<T>, "declare the record's fields with ORVANE_RECORD");
+    if (pretty) return Dump(ToValue(record), true);
+    std::string out;
+    ToJsonInto(record, out);
+    return out;
+  }
+
+  // The compact text into `out`, replacing what it held but keeping its buffer.
+  template <class T>
+  static void ToJsonInto(const T& record, std::string& out) {
+    static_assert(JsonRecord<T>, "declare the record's fields with ORVANE_RECORD");
+    out.clear();
+    Write(out, record);
   }
 
   // The record as a JSON object, for callers that merge or sign bodies; write it with Dump.
@@ -221,6 +235,80 @@ class Json {
     ForEachField(record, [&](std::string_view name, const auto& field) {
       object[std::string(name)] = Encode(field);
     });
+  }
+
+  // The writing primitives Dump uses, shared with the direct writer so both give the same bytes.
+  static void AppendSigned(std::string& out, std::int64_t value);
+  static void AppendUnsigned(std::string& out, std::uint64_t value);
+  static void AppendDouble(std::string& out, double value);
+  static void AppendString(std::string& out, std::string_view text);
+
+  template <class I>
+  static void AppendInteger(std::string& out, I value) {
+    if constexpr (std::is_signed_v<I>) {
+      AppendSigned(out, static_cast<std::int64_t>(value));
+    } else {
+      AppendUnsigned(out, static_cast<std::uint64_t>(value));
+    }
+  }
+
+  // What goes before each member of a record type: '{' or ',', the quoted name and ':'. Made once
+  // per type with the same string writer; the names do not depend on the values.
+  template <class R>
+  static const std::vector<std::string>& MemberKeys(const R& record) {
+    static const std::vector<std::string> keys = [&record] {
+      std::vector<std::string> made;
+      ForEachField(record, [&](std::string_view name, const auto&) {
+        std::string key(1, made.empty() ? '{' : ',');
+        AppendString(key, name);
+        key += ':';
+        made.push_back(std::move(key));
+      });
+      return made;
+    }();
+    return keys;
+  }
+
+  // Compact text of one field, the same as Dump(Encode(v)).
+  template <class V>
+  static void Write(std::string& out, const V& v) {
+    if constexpr (std::is_same_v<V, bool>) {
+      out += v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<V>) {
+      AppendInteger(out, static_cast<std::underlying_type_t<V>>(v));
+    } else if constexpr (std::is_integral_v<V>) {
+      AppendInteger(out, v);
+    } else if constexpr (std::is_floating_point_v<V>) {
+      AppendDouble(out, static_cast<double>(v));
+    } else if constexpr (std::is_same_v<V, std::string>) {
+      AppendString(out, v);
+    } else if constexpr (IsOptionalString<V>) {
+      AppendString(out, v ? std::string_view(*v) : std::string_view());
+    } else if constexpr (JsonRecord<V>) {
+      const std::vector<std::string>& keys = MemberKeys(v);
+      if (keys.empty()) {
+        out += "{}";
+        return;
+      }
+      std::size_t index = 0;
+      ForEachField(v, [&](std::string_view, const auto& field) {
+        out += keys[index++];
+        Write(out, field);
+      });
+      out += '}';
+    } else if constexpr (IsVector<V>::value) {
+      static_assert(!IsVector<typename V::value_type>::value, "nested lists are not a record field type");
+      out += '[';
+      bool first = true;
+      for (const auto& element : v) {
+        if (!first) out += ',';
+        first = false;
+        Write<typename V::value_type>(out, element);
+      }
+      out += ']';
+    } else {
+      static_assert(DependentFalse<V>, "unsupported record field type");
+    }
   }
 
   template <class V>

@@ -114,7 +114,18 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  // Records are saved on every change: overwrite in place and keep the string's buffer.
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (auto* text = std::get_if<std::string>(&it->second)) {
+      text->assign(value);
+      MarkDirty(key);
+      return;
+    }
+  }
+  Set(key, std::string(value));
+}
 
 void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
   auto it = _values.find(key);
@@ -123,7 +134,12 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
   } else {
     it->second = std::move(value);
   }
-  _dirty.emplace(key);
+  MarkDirty(key);
+}
+
+void PreferenceStore::MarkDirty(std::string_view key) {
+  // emplace would build a node (and a key string) just to find it is there already.
+  if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }

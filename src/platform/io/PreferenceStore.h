@@ -60,6 +60,7 @@ class PreferenceStore {
 
  private:
   void Set(std::string_view key, PreferenceValue value);
+  void MarkDirty(std::string_view key);
   template <class T>
   const T* Find(std::string_view key) const;
 

@@ -1,5 +1,6 @@
 #include "platform/io/Settings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +52,13 @@ IoStatus Settings::LoadText(std::string_view json) {
     }
   }
   _values = std::move(values);
+  _revision = NextRevision();
   return IoStatus::Success();
+}
+
+std::uint64_t Settings::NextRevision() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
 }
 
 std::string Settings::EnvironmentName(std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,10 +36,18 @@ class Settings {
 
   static std::string EnvironmentName(std::string_view key);
 
+  // Different for every Settings object and after every successful load, so a caller may keep a
+  // value it read for as long as the revision stays the same. Environment overrides do not
+  // change it: such a caller sees the variables as they were at its first lookup.
+  std::uint64_t Revision() const { return _revision; }
+
  private:
+  static std::uint64_t NextRevision();
+
   std::optional<std::string> Lookup(std::string_view key) const;
 
   std::map<std::string, std::string, std::less<>> _values;
+  std::uint64_t _revision = NextRevision();
 };
 
 }  // namespace orvane::platform

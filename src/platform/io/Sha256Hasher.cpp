@@ -29,7 +29,8 @@ Sha256Hasher::~Sha256Hasher() {
 Sha256Hasher::Sha256Hasher(Sha256Hasher&& other) noexcept
     : _context(std::exchange(other._context, nullptr)),
       _digest(std::exchange(other._digest, nullptr)),
-      _failed(std::exchange(other._failed, true)) {}
+      _failed(std::exchange(other._failed, true)),
+      _fresh(std::exchange(other._fresh, false)) {}
 
 Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
   if (this != &other) {
@@ -38,19 +39,24 @@ Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
     _context = std::exchange(other._context, nullptr);
     _digest = std::exchange(other._digest, nullptr);
     _failed = std::exchange(other._failed, true);
+    _fresh = std::exchange(other._fresh, false);
   }
   return *this;
 }
 
 void Sha256Hasher::Reset() {
+  // Finish already started the next hash; starting it again would only cost time.
+  if (_fresh) return;
   _failed = _context == nullptr || _digest == nullptr || EVP_DigestInit_ex(_context, _digest, nullptr) != 1;
   if (_failed) ERR_clear_error();
+  _fresh = !_failed;
 }
 
 void Sha256Hasher::Update(std::string_view data) { Update(Crypto::AsBytes(data)); }
 
 void Sha256Hasher::Update(std::span<const std::uint8_t> data) {
   if (_failed || data.empty()) return;
+  _fresh = false;
   if (EVP_DigestUpdate(_context, data.data(), data.size()) != 1) {
     ERR_clear_error();
     _failed = true;
@@ -65,6 +71,7 @@ bool Sha256Hasher::FinishInto(Digest& digest) {
     digest.fill(0);
     Log::Global().Error("Sha256Hasher: hashing failed");
   }
+  _fresh = false;
   Reset();
   return ok;
 }

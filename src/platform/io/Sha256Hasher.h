@@ -42,6 +42,8 @@ class Sha256Hasher {
   evp_md_ctx_st* _context = nullptr;
   evp_md_st* _digest = nullptr;
   bool _failed = false;
+  // Initialised and fed nothing since.
+  bool _fresh = false;
 };
 
 }  // namespace orvane::platform

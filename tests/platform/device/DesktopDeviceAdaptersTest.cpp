@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/Synth.h"
 #include "platform/device/CapturedLog.h"
 #include "platform/device/desktop/InterfaceConnectivity.h"
 #include "platform/device/desktop/RumbleHaptics.h"
@@ -74,6 +75,18 @@ TEST(SdlUrlOpenerTest, OpensOnlyWebAddressesAndSaysSoForTheRest) {
   ASSERT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_NE(log.Lines().back().second.find("cannot open market://details?id=com.tamsel.orvanedrive"),
             std::string::npos);
+}
+
+// A device that plays nothing is handed lengths, not buffers, yet reports the clips' real lengths.
+TEST(SilentAudioDeviceTest, RegisteredSynthClipsKeepTheirLengths) {
+  const platform::synth::Bank bank({{"tone", 0.5, false, 0.5f, [](platform::synth::Buffer&) {}},
+                                    {"loop", 2.0, true, 0.5f, [](platform::synth::Buffer&) {}}});
+  SilentAudioDevice audio;
+  bank.Register(audio);
+  EXPECT_FLOAT_EQ(audio.ClipLength("tone"), 0.5f);
+  EXPECT_FLOAT_EQ(audio.ClipLength("loop"), 2.0f);
+  ASSERT_TRUE(audio.AddSilentClip("gap", 11025, 44100));
+  EXPECT_FLOAT_EQ(audio.ClipLength("gap"), 0.25f);
 }
 
 TEST(SilentAudioDeviceTest, KeepsPlaybackStateAsARealDeviceWould) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RandomRecord.h"
+
 namespace orvane::platform {
 namespace {
 
@@ -327,6 +329,24 @@ TEST(JsonCodec, ValueHelpersLetCallersMergeBeforeWriting) {
   auto parsed = Json::Parse(R"({"b":1,"a":2})");
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(Json::Dump(parsed.value), R"({"b":1,"a":2})") << "member order is kept";
+}
+
+// The direct writer and the tree must agree byte for byte, or saved records would change.
+TEST(JsonCodec, DirectWriterGivesTheTreesBytesForRandomRecords) {
+  testsupport::RandomRecord random(20261225);
+  for (int i = 0; i < 400; ++i) {
+    Sample sample;
+    random.Fill(sample);
+    ASSERT_EQ(Json::ToJson(sample), Json::Dump(Json::ToValue(sample))) << "record " << i;
+    Numbers numbers;
+    random.Fill(numbers);
+    ASSERT_EQ(Json::ToJson(numbers), Json::Dump(Json::ToValue(numbers))) << "record " << i;
+  }
+  EXPECT_EQ(Json::ToJson(Empty{}), "{}");
+  EXPECT_EQ(Json::ToJson(OnlyBase{}), Json::Dump(Json::ToValue(OnlyBase{})));
+  std::string reused = "left over";
+  Json::ToJsonInto(Wheel{}, reused);
+  EXPECT_EQ(reused, R"({"Size":1,"Tag":"w"})");
 }
 
 }  // namespace

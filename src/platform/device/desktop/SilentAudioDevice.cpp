@@ -6,8 +6,12 @@
 namespace orvane::platform::desktop {
 
 bool SilentAudioDevice::AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) {
+  return AddSilentClip(clipId, samples.size(), sampleRate);
+}
+
+bool SilentAudioDevice::AddSilentClip(const std::string& clipId, std::size_t sampleCount, int sampleRate) {
   if (clipId.empty() || sampleRate <= 0) return false;
-  _clipLengths[clipId] = static_cast<float>(static_cast<double>(samples.size()) / sampleRate);
+  _clipLengths[clipId] = static_cast<float>(static_cast<double>(sampleCount) / sampleRate);
   return true;
 }
 

@@ -15,6 +15,7 @@ class SilentAudioDevice : public IAudioDevice {
  public:
   bool PlaysSamples() const override { return false; }
   bool AddClip(const std::string& clipId, std::vector<float> samples, int sampleRate) override;
+  bool AddSilentClip(const std::string& clipId, std::size_t sampleCount, int sampleRate) override;
   bool HasClip(const std::string& clipId) const override;
   float ClipLength(const std::string& clipId) const override;
 
