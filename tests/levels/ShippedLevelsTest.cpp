@@ -59,8 +59,9 @@ TEST(ShippedLevels, EveryLevelLoadsWithAFinishToTheRightCoinsAndEnoughVariety) {
     EXPECT_TRUE(kinds.count(LevelPieceKind::EndGameMultiplier)) << "the glass wall before the finish";
     if (n >= 10) {
       int active = 0;
-      for (LevelPieceKind k : {LevelPieceKind::Obstacle, LevelPieceKind::Accelerator, LevelPieceKind::Mover,
-                               LevelPieceKind::Rotater, LevelPieceKind::Box, LevelPieceKind::Key}) {
+      for (LevelPieceKind k :
+           {LevelPieceKind::Obstacle, LevelPieceKind::Accelerator, LevelPieceKind::Mover, LevelPieceKind::Rotater,
+            LevelPieceKind::Box, LevelPieceKind::Key, LevelPieceKind::CarRotater}) {
         active += kinds.count(k) ? 1 : 0;
       }
       EXPECT_GE(active, 3) << "at least three kinds of active piece";

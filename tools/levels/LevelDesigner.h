@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SetPiece.h"
 #include "race/LevelDocument.h"
 
 namespace orvane::levels {
@@ -19,13 +20,14 @@ struct DesignNotes {
 struct LevelDesign {
   LevelDocument Document;
   DesignNotes Notes;
+  LevelPlan Plan;
 };
 
-// The numbered levels from a seed: the same seed gives the same tracks. Difficulty rises with
-// the number: the first levels teach holding, releasing and a first jump; later ones mix ramps
-// that invite flips, gaps over spikes, hills, accelerator pads, obstacles, moving and rotating
-// platforms, crates, coins along the jump arcs and now and then a key, and every level ends with
-// a glass wall before the finish. Track length follows the target time.
+// The numbered levels from a seed: the same seed gives the same tracks. Levels 1 to 17 teach one
+// set piece each, on its own; from 18 on each level combines named set pieces, with every
+// mechanic due every few levels, more timed pieces and narrower windows as the levels go on and
+// a breather every fifth level. No level repeats the run of set pieces or the finish stretch of
+// the one before. Track length follows the target time.
 class LevelDesigner {
  public:
   static constexpr std::uint64_t DefaultSeed = 0x0DA7E5EEDull;
@@ -37,8 +39,12 @@ class LevelDesigner {
   // rare draw the weakest car cannot finish. The shipped draws are listed in the designer.
   LevelDesign Design(int level, int variant = -1) const;
   static int ShippedVariant(int level);
-  // Roughly 15 s for level 1 to 60 s for the last one.
+  // The set pieces of a level and their order.
+  LevelPlan Plan(int level, int variant = -1) const;
+  // 20 s for level 1 to 45 s for the last one.
   static float TargetSeconds(int level);
+  // How tight the timed pieces are, 0 to 1.
+  static float Hardness(int level);
 
  private:
   std::uint64_t _seed;

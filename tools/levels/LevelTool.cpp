@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "CurvePlot.h"
 #include "DrivePolicy.h"
 #include "LevelDesigner.h"
 #include "LevelProof.h"
@@ -39,6 +40,7 @@ constexpr const char* UsageText =
     "  tolerance N... | --all   replay each proof with presses and releases moved by up to 3 steps\n"
     "  render N... --out F.png  draw a side view of the tracks (several: a contact sheet)\n"
     "  drive N...               play levels with plain driving (hold on the ground, lift in the air)\n"
+    "  curve --out F.png        plot tolerance lines read on stdin and each proof's race length\n"
     "options:\n"
     "  --assets DIR     the game's assets folder (default: found like the game finds it)\n"
     "  --jobs J         worker processes for solve, verify and tolerance (default 1)\n"
@@ -200,6 +202,7 @@ int LevelTool::Run(const char* argv0, const std::vector<std::string>& args) {
   if (command == "tolerance") return Tolerance();
   if (command == "render") return Render();
   if (command == "drive") return Drive();
+  if (command == "curve") return CurvePlot::Command(_assets, _out);
   return Usage("unknown command " + command);
 }
 
