@@ -143,7 +143,7 @@ TEST(ContactSheetParity, MatchesTheReferencePicture) {
   const fs::path dir = MakeTempDir("orvane-sheet");
   const fs::path out = dir / "levels-contact-sheet.png";
   const std::string command = "'" + (fs::path(ORVANE_BINARY_DIR) / "orvane-levels").string() +
-                              "' render 1 12 16 34 82 122 --out '" + out.string() + "' >/dev/null 2>&1";
+                              "' render 10 20 30 40 50 60 70 80 90 100 110 120 --out '" + out.string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   render::Picture drawn, reference;

@@ -7,9 +7,6 @@
 #include <sstream>
 
 #include "LevelProof.h"
-#include "app/FontCache.h"
-#include "app/OffscreenTarget.h"
-#include "app/SceneRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/IAudioDevice.h"
@@ -19,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/TextAnchor.h"
+#include "render/SceneRenderer.h"
 
 namespace orvane::levels {
 
@@ -168,12 +166,12 @@ std::string CurvePlot::Render(const std::vector<CurvePoint>& points, const std::
   camera.SetAspect(static_cast<float>(Width) / static_cast<float>(Height));
   rt.Frame(1.0 / 60.0);
 
-  app::OffscreenTarget target(Width, Height);
-  if (!target.ok()) return target.error();
-  app::FontCache fonts;
-  app::SceneRenderer painter(target.renderer(), fonts);
-  painter.Render(rt, Width, Height);
-  std::string error = target.SavePng(file);
+  std::string error;
+  auto renderer = render::HeadlessRenderer::Create(error);
+  if (renderer) {
+    const render::Picture picture = renderer->Draw(rt, Width, Height, error);
+    if (!picture.empty()) error = picture.SavePng(file);
+  }
   rt.Quit();
   return error;
 }
