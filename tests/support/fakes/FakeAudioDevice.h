@@ -15,6 +15,8 @@ class FakeAudioDevice : public platform::IAudioDevice {
     SourceId Source;
     std::string Clip;
     float Volume;
+    // What the player hears it at: the listener volume when it was played.
+    float ListenerVolume = 1.0f;
   };
   struct Source {
     std::string Clip;
@@ -47,7 +49,7 @@ class FakeAudioDevice : public platform::IAudioDevice {
   void DestroySource(SourceId source) override { _sources.erase(source); }
 
   void PlayOneShot(SourceId source, const std::string& clipId, float volume) override {
-    _oneShots.push_back({source, clipId, volume});
+    _oneShots.push_back({source, clipId, volume, _listenerVolume});
   }
 
   void SetClip(SourceId source, const std::string& clipId) override {

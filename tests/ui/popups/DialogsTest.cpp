@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boot/ControllerManager.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "profile/SettingsController.h"
 #include "profile/UserController.h"
+#include "services/AudioController.h"
+#include "support/fakes/FakeAudioDevice.h"
 #include "support/fakes/FakeConnectivity.h"
 #include "support/fakes/FakeFacebook.h"
 #include "support/fakes/FakeHttpTransport.h"
@@ -74,7 +77,18 @@ TEST_F(Dialogs, SettingsAudioToggleFlipsAndStoresTheSwitch) {
   EXPECT_FALSE(dialog->DevButton->activeSelf());
   EXPECT_EQ(dialog->MuteImage->sprite(), dialog->UnMuteSprite);
 
+  // The click comes a frame after the toggle, so it is heard only when sound was just switched on.
+  const auto heardClicks = [this] {
+    int heard = 0;
+    for (const auto& shot : h.Audio().OneShots()) {
+      if (shot.Clip == ControllerManager::Instance->AudioController->AudioOpen && shot.ListenerVolume > 0.0f) ++heard;
+    }
+    return heard;
+  };
+  h.Audio().ClearOneShots();
   ASSERT_TRUE(Tap(Path("SettingsPopup", "Panel/AudioButton")));
+  Settle(0.1);
+  EXPECT_EQ(heardClicks(), 0) << "switching sound off is silent";
   EXPECT_TRUE(settings.IsAudioMuted());
   EXPECT_EQ(dialog->MuteImage->sprite(), dialog->MuteSprite);
   EXPECT_EQ(dialog->MuteText->text(), "SOUND OFF");
@@ -83,6 +97,8 @@ TEST_F(Dialogs, SettingsAudioToggleFlipsAndStoresTheSwitch) {
   EXPECT_NE(h.Prefs().GetString(SettingsController::SettingsKey).find("\"IsAudioMuted\":true"), std::string::npos);
 
   ASSERT_TRUE(Tap(Path("SettingsPopup", "Panel/AudioButton")));
+  Settle(0.1);
+  EXPECT_EQ(heardClicks(), 1) << "switching sound on clicks once";
   EXPECT_FALSE(settings.IsAudioMuted());
   EXPECT_EQ(dialog->MuteImage->sprite(), dialog->UnMuteSprite);
 }
