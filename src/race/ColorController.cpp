@@ -37,6 +37,8 @@ void ColorController::UpdateColors() {
     RoadMaterial->SetColor(Material::EmissionProperty, group.roadEmission);
   }
   if (PlaneMaterial) PlaneMaterial->SetColor(Material::ColorProperty, group.planeColor);
+  if (GroundMaterial) GroundMaterial->SetColor(Material::ColorProperty, group.groundColor);
+  if (RoadEdgeMaterial) RoadEdgeMaterial->SetColor(Material::ColorProperty, group.roadEdgeColor);
   settings.SetFogColor(group.planeColor);
   _currentColorGroupIndex = (_currentColorGroupIndex + 1) % static_cast<int>(ColorGroupsAb.size());
 }

@@ -23,6 +23,9 @@ struct ColorGroup {
   platform::Color skyBottomColor = platform::Color::White();
   platform::Color roadColor = platform::Color::White();
   platform::Color roadEmission = platform::Color::Black();
+  // The ground body under the road band, and the kerb line on the road's front edge.
+  platform::Color groundColor = platform::Color::Rgb(60, 60, 70);
+  platform::Color roadEdgeColor = platform::Color::Rgb(235, 235, 235);
   // The ground plane colour; also the fog colour, so the track fades into the plane.
   platform::Color planeColor = platform::Color::White();
 };
@@ -39,6 +42,9 @@ class ColorController : public platform::Component {
   std::shared_ptr<platform::Material> SkyboxMaterial;
   // Material of the ground plane under the track; follows planeColor when set.
   std::shared_ptr<platform::Material> PlaneMaterial;
+  // The ground body and the road's kerb line; follow groundColor and roadEdgeColor when set.
+  std::shared_ptr<platform::Material> GroundMaterial;
+  std::shared_ptr<platform::Material> RoadEdgeMaterial;
 
   void Awake() override;
 

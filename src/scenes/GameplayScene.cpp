@@ -47,7 +47,8 @@ constexpr Vector2 kReference{1440.0f, 2560.0f};
 // Every level starts its road under this point (docs/levels.md).
 constexpr Vector3 kCarStart{0.0f, 1.0f, 0.0f};
 
-ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane) {
+ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane, Color ground,
+                   Color edge) {
   ColorGroup group;
   group.gradientSprite = Sprite{sky, 4, 256};
   group.skyTopColor = top;
@@ -55,19 +56,23 @@ ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color e
   group.roadColor = road;
   group.roadEmission = emission;
   group.planeColor = plane;
+  group.groundColor = ground;
+  group.roadEdgeColor = edge;
   return group;
 }
 
+// Each sky with a road that stands out against it: a lit road band, a kerb line and a ground
+// body darker than anything behind the track.
 std::vector<ColorGroup> ColorGroups() {
   return {
       Palette("SkyGradientDay", Color::Rgb(84, 156, 232), Color::Rgb(206, 232, 250), Color::Rgb(72, 78, 98),
-              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236)),
+              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236), Color::Rgb(74, 58, 48), Color::Rgb(244, 244, 236)),
       Palette("SkyGradientSunset", Color::Rgb(246, 128, 92), Color::Rgb(255, 214, 156), Color::Rgb(98, 62, 82),
-              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150)),
+              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150), Color::Rgb(64, 36, 44), Color::Rgb(255, 230, 196)),
       Palette("SkyGradientMint", Color::Rgb(58, 186, 168), Color::Rgb(192, 242, 222), Color::Rgb(40, 92, 92),
-              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200)),
+              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200), Color::Rgb(26, 58, 54), Color::Rgb(232, 255, 244)),
       Palette("SkyGradientDusk", Color::Rgb(44, 44, 104), Color::Rgb(124, 94, 172), Color::Rgb(62, 52, 104),
-              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152)),
+              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152), Color::Rgb(34, 28, 62), Color::Rgb(226, 214, 255)),
   };
 }
 
@@ -86,6 +91,8 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   colors.SkyboxMaterial = Material::Create(Color::White(), "Sky");
   colors.SkyboxMaterial->SetUnlit(true);
   colors.PlaneMaterial = Material::Create(colors.ColorGroupsAb.front().planeColor, "Plane");
+  colors.GroundMaterial = Material::Create(colors.ColorGroupsAb.front().groundColor, "Ground");
+  colors.RoadEdgeMaterial = Material::Create(colors.ColorGroupsAb.front().roadEdgeColor, "RoadEdge");
 
   // The ground plane far below the track; the fog shares its colour, so the distance melts into it.
   GameObject* plane = runtime.CreateObject("Plane", environment);
@@ -178,6 +185,8 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
     // The development race uses the level already in the scene.
     LevelLoadOptions loadOptions;
     loadOptions.RoadMaterial = colors.RoadMaterial;
+    loadOptions.GroundMaterial = colors.GroundMaterial;
+    loadOptions.RoadEdgeMaterial = colors.RoadEdgeMaterial;
     const std::string name = "Level" + std::to_string(options.developmentLevel);
     if (options.levelsDir.empty()) {
       LevelLoader::Load(runtime, LevelController::ResourcePath(options.developmentLevel), container, loadOptions);
