@@ -29,7 +29,7 @@ namespace {
 
 // The fog term is linear in view depth, so it is worked out per vertex and interpolated (exact
 // under perspective-correct interpolation); the fragment shader only takes the exponential.
-// Unfogged (unlit) vertices carry a term that leaves the colour as it is.
+// Unfogged (unlit or fog-free) vertices carry a term that leaves the colour as it is.
 const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;  // view space
 layout(location = 1) in vec4 aColor;
@@ -93,6 +93,7 @@ struct Surface {
   Color base{0.8f, 0.8f, 0.8f, 1.0f};
   Color emission{0, 0, 0, 0};
   bool unlit = false;
+  bool fogged = true;
 };
 Surface SurfaceOf(const platform::Renderer& renderer) {
   Surface s;
@@ -100,6 +101,7 @@ Surface SurfaceOf(const platform::Renderer& renderer) {
     s.base = m->color();
     s.emission = m->emissionColor();
     s.unlit = m->unlit();
+    s.fogged = !m->unlit() && m->fogged();
   }
   return s;
 }
@@ -571,7 +573,7 @@ void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
       points[1] = Transform(view.view, b);
       points[2] = Transform(view.view, c);
       colors[0] = colors[1] = colors[2] = Rgba8::From(color);
-      AddPolygon(view, points, colors, order, !surface.unlit);
+      AddPolygon(view, points, colors, order, surface.fogged);
     }
     const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
     if (chunkEnd > chunkStart) {
@@ -605,14 +607,14 @@ void WorldPass::CollectSprites(platform::Runtime& runtime, const View& view) {
     if (kind == SpriteShape::Kind::Star) {
       for (std::size_t i = 0; i < outline.size(); ++i) {
         AddPolygon(view, {place({0.5f, 0.5f}), place(outline[i]), place(outline[(i + 1) % outline.size()])},
-                   {rgba, rgba, rgba}, sprite->sortingOrder(), !surface.unlit);
+                   {rgba, rgba, rgba}, sprite->sortingOrder(), surface.fogged);
       }
       continue;
     }
     std::vector<Vector3> points;
     points.reserve(outline.size());
     for (const Vector2& uv : outline) points.push_back(place(uv));
-    AddPolygon(view, points, std::vector<Rgba8>(points.size(), rgba), sprite->sortingOrder(), !surface.unlit);
+    AddPolygon(view, points, std::vector<Rgba8>(points.size(), rgba), sprite->sortingOrder(), surface.fogged);
   }
 }
 
@@ -644,7 +646,7 @@ void WorldPass::CollectLines(platform::Runtime& runtime, const View& view) {
       };
       const Rgba8 c0 = colorAt(t0), c1 = colorAt(t1);
       AddPolygon(view, {a - side * w0, b - side * w1, b + side * w1, a + side * w0}, {c0, c1, c1, c0},
-                 line->sortingOrder(), !surface.unlit);
+                 line->sortingOrder(), surface.fogged);
     }
   }
 }

@@ -198,7 +198,13 @@ CarDesign MakeDesign(int id) {
   return d;
 }
 
-std::shared_ptr<Material> MakeMaterial(const Color& color, const std::string& name) { return Material::Create(color, name); }
+// The camera keeps the car in focus at every speed, so the world's distance fog never touches it:
+// at race distance the fog would leave about half of its paint.
+std::shared_ptr<Material> MakeMaterial(const Color& color, const std::string& name) {
+  auto material = Material::Create(color, name);
+  material->SetFogged(false);
+  return material;
+}
 
 GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = {0, 0, 0}) {
   GameObject* child = parent.runtime().CreateObject(name, &parent);

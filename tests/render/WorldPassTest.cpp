@@ -128,6 +128,23 @@ TEST_F(WorldPassTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
   EXPECT_LE(near.r, 255);
 }
 
+TEST_F(WorldPassTest, AMaterialLeftOutOfTheFogKeepsItsColourFarAway) {
+  unlit = false;
+  auto& settings = runtime.Get<RenderSettings>();
+  settings.SetFog(true);
+  settings.SetFogMode(FogMode::ExponentialSquared);
+  settings.SetFogColor(Color::Rgb(255, 255, 255));
+  settings.SetFogDensity(0.04f);
+  Box({-6, 0, 40}, {4, 4, 4}, Color::Rgb(200, 0, 0));
+  ShapeRenderer& clear = Box({6, 0, 40}, {4, 4, 4}, Color::Rgb(200, 0, 0));
+  clear.material()->SetFogged(false);
+  const Rgb washed = At({-6, 0, 40});
+  const Rgb kept = At({6, 0, 40});
+  EXPECT_GT(washed.g, 100);
+  EXPECT_LT(kept.g, 10);  // lit red, no white mixed in
+  EXPECT_GT(kept.r, 40);
+}
+
 TEST_F(WorldPassTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
   Box({0, 0, -5}, {20, 20, 1}, Color::Rgb(255, 0, 0));  // behind
   // Straddles the near plane: only its far part shows, and nothing is mirrored.
