@@ -285,6 +285,10 @@ ParticleSystem& Explosion(GameObject& root) {
   ps.overLifetime().colorEnabled = true;
   ps.overLifetime().colorStart = Color::White();
   ps.overLifetime().colorEnd = Color::Rgb(60, 60, 60, 0);
+  // Burning bits shrink as they cool; the smoke swells and thins out.
+  ps.overLifetime().sizeEnabled = true;
+  ps.overLifetime().sizeStart = 1.0f;
+  ps.overLifetime().sizeEnd = 0.35f;
   GameObject* smokeObject = Child(*object, "Smoke");
   auto& smoke = smokeObject->AddComponent<ParticleSystem>();
   smoke.main().looping = false;
@@ -300,6 +304,12 @@ ParticleSystem& Explosion(GameObject& root) {
   smoke.emission().bursts = {ParticleBurst{0.05f, 20, 1, 0.01f}};
   smoke.shape().shape = ParticleShape::Hemisphere;
   smoke.shape().radius = 0.5f;
+  smoke.overLifetime().sizeEnabled = true;
+  smoke.overLifetime().sizeStart = 0.7f;
+  smoke.overLifetime().sizeEnd = 1.8f;
+  smoke.overLifetime().colorEnabled = true;
+  smoke.overLifetime().colorStart = Color::White();
+  smoke.overLifetime().colorEnd = Color::White().WithAlpha(0.0f);
   return ps;
 }
 
@@ -322,6 +332,10 @@ ParticleSystem& Confetti(GameObject& root) {
   ps.shape().angle = 35.0f;
   ps.shape().radius = 0.3f;
   ps.shape().rotation = Vector3(-90, 0, 0);  // upwards
+  // Full colour on the way up, gone by the time it lands.
+  ps.overLifetime().colorEnabled = true;
+  ps.overLifetime().colorStart = Color::White();
+  ps.overLifetime().colorEnd = Color::White().WithAlpha(0.0f);
   return ps;
 }
 
