@@ -39,6 +39,10 @@ void ColorController::UpdateColors() {
   if (PlaneMaterial) PlaneMaterial->SetColor(Material::ColorProperty, group.planeColor);
   if (GroundMaterial) GroundMaterial->SetColor(Material::ColorProperty, group.groundColor);
   if (RoadEdgeMaterial) RoadEdgeMaterial->SetColor(Material::ColorProperty, group.roadEdgeColor);
+  if (FarHillMaterial) FarHillMaterial->SetColor(Material::ColorProperty, group.farHillColor);
+  if (NearHillMaterial) NearHillMaterial->SetColor(Material::ColorProperty, group.nearHillColor);
+  if (FoliageMaterial) FoliageMaterial->SetColor(Material::ColorProperty, group.foliageColor);
+  if (RockMaterial) RockMaterial->SetColor(Material::ColorProperty, group.rockColor);
   settings.SetFogColor(group.planeColor);
   _currentColorGroupIndex = (_currentColorGroupIndex + 1) % static_cast<int>(ColorGroupsAb.size());
 }
