@@ -43,6 +43,7 @@ void ColorController::UpdateColors() {
   if (NearHillMaterial) NearHillMaterial->SetColor(Material::ColorProperty, group.nearHillColor);
   if (FoliageMaterial) FoliageMaterial->SetColor(Material::ColorProperty, group.foliageColor);
   if (RockMaterial) RockMaterial->SetColor(Material::ColorProperty, group.rockColor);
+  if (CloudMaterial) CloudMaterial->SetColor(Material::ColorProperty, group.cloudColor);
   settings.SetFogColor(group.planeColor);
   _currentColorGroupIndex = (_currentColorGroupIndex + 1) % static_cast<int>(ColorGroupsAb.size());
 }

@@ -31,6 +31,7 @@ struct ColorGroup {
   platform::Color nearHillColor = platform::Color::Rgb(80, 120, 100);
   platform::Color foliageColor = platform::Color::Rgb(50, 110, 70);
   platform::Color rockColor = platform::Color::Rgb(120, 112, 106);
+  platform::Color cloudColor = platform::Color::White();
   // The ground plane colour; also the fog colour, so the track fades into the plane.
   platform::Color planeColor = platform::Color::White();
 };
@@ -55,6 +56,7 @@ class ColorController : public platform::Component {
   std::shared_ptr<platform::Material> NearHillMaterial;
   std::shared_ptr<platform::Material> FoliageMaterial;
   std::shared_ptr<platform::Material> RockMaterial;
+  std::shared_ptr<platform::Material> CloudMaterial;
 
   void Awake() override;
 

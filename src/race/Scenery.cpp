@@ -38,15 +38,16 @@ class Dice {
   std::uint64_t _state;
 };
 
-// The track's drawn x range; none when it draws nothing.
-bool TrackSpan(const GameObject& level, float& xMin, float& xMax) {
+// The track's drawn x range and its highest point; none when it draws nothing.
+bool TrackSpan(const GameObject& level, float& xMin, float& xMax, float& top) {
   bool any = false;
   for (ShapeRenderer* shape : level.GetComponentsInChildren<ShapeRenderer>(true)) {
     const glm::mat4 toWorld = shape->transform().localToWorldMatrix();
     for (const Vector3& v : shape->mesh().vertices) {
-      const float x = (toWorld * glm::vec4(v, 1.0f)).x;
-      xMin = any ? std::min(xMin, x) : x;
-      xMax = any ? std::max(xMax, x) : x;
+      const glm::vec4 w = toWorld * glm::vec4(v, 1.0f);
+      xMin = any ? std::min(xMin, w.x) : w.x;
+      xMax = any ? std::max(xMax, w.x) : w.x;
+      top = any ? std::max(top, w.y) : w.y;
       any = true;
     }
   }
@@ -77,6 +78,11 @@ std::vector<Scenery::Prop> Scenery::Layout(std::uint32_t seed, float xMin, float
       props.push_back(Prop{Kind::Tree, x, z, height * dice.Between(0.38f, 0.5f), height});
     }
   }
+  for (float x = from + dice.Between(0, 40); x < to; x += dice.Between(30, 60)) {
+    const float width = dice.Between(9, 18);
+    props.push_back(Prop{Kind::Cloud, x, CloudZ + dice.Between(-3, 3), width, width * dice.Between(0.25f, 0.4f),
+                         dice.Between(10, 18)});
+  }
   return props;
 }
 
@@ -94,17 +100,18 @@ void Scenery::Rebuild(const Level* level, float groundTop) {
   _builtGround = groundTop;
   if (_root != nullptr) runtime().Destroy(_root);
   _root = nullptr;
-  float xMin = 0, xMax = 0;
-  if (level == nullptr || !TrackSpan(level->gameObject(), xMin, xMax)) return;
+  float xMin = 0, xMax = 0, top = 0;
+  if (level == nullptr || !TrackSpan(level->gameObject(), xMin, xMax, top)) return;
   _root = runtime().CreateObject("SceneryLayout", &gameObject());
   const auto seed = static_cast<std::uint32_t>(level->Id) * 2654435761u;
   std::uint32_t index = 0;
-  for (const Prop& prop : Layout(seed, xMin, xMax)) Build(*_root, prop, groundTop, index++);
+  for (const Prop& prop : Layout(seed, xMin, xMax)) Build(*_root, prop, groundTop, top, index++);
 }
 
-void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, std::uint32_t index) {
+void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index) {
   GameObject* object = runtime().CreateObject("Prop" + std::to_string(index), &root);
-  object->transform().SetPosition(Vector3(prop.x, groundTop, prop.z));
+  const float foot = prop.kind == Kind::Cloud ? trackTop + prop.y : groundTop;
+  object->transform().SetPosition(Vector3(prop.x, foot, prop.z));
   const float w = prop.width * 0.5f, h = prop.height;
   auto part = [&](const std::vector<Vector2>& outline, float depth, const std::shared_ptr<Material>& material,
                   float y = 0) {
@@ -125,6 +132,12 @@ void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, std::ui
     }
     case Kind::Rock:
       part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.6f}, {w * 0.2f, h}, {-w * 0.6f, h * 0.85f}}, 3.0f, RockMaterial);
+      break;
+    case Kind::Cloud:
+      // A flat-bottomed low-poly puff.
+      part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.55f}, {w * 0.35f, h * 0.8f}, {w * 0.05f, h}, {-w * 0.4f, h * 0.9f},
+            {-w * 0.75f, h * 0.5f}},
+           2.0f, CloudMaterial);
       break;
     case Kind::Tree: {
       // Trunk, then two tiers of needles.

@@ -49,7 +49,7 @@ constexpr Vector2 kReference{1440.0f, 2560.0f};
 constexpr Vector3 kCarStart{0.0f, 1.0f, 0.0f};
 
 struct Scenic {
-  Color farHill, nearHill, foliage, rock;
+  Color farHill, nearHill, foliage, rock, cloud;
 };
 
 ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane, Color ground,
@@ -67,6 +67,7 @@ ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color e
   group.nearHillColor = scenic.nearHill;
   group.foliageColor = scenic.foliage;
   group.rockColor = scenic.rock;
+  group.cloudColor = scenic.cloud;
   return group;
 }
 
@@ -77,16 +78,20 @@ std::vector<ColorGroup> ColorGroups() {
   return {
       Palette("SkyGradientDay", Color::Rgb(84, 156, 232), Color::Rgb(206, 232, 250), Color::Rgb(72, 78, 98),
               Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236), Color::Rgb(74, 58, 48), Color::Rgb(244, 244, 236),
-              {Color::Rgb(96, 132, 186), Color::Rgb(62, 120, 104), Color::Rgb(38, 112, 66), Color::Rgb(118, 108, 100)}),
+              {Color::Rgb(96, 132, 186), Color::Rgb(62, 120, 104), Color::Rgb(38, 112, 66), Color::Rgb(118, 108, 100),
+               Color::Rgb(250, 252, 255)}),
       Palette("SkyGradientSunset", Color::Rgb(246, 128, 92), Color::Rgb(255, 214, 156), Color::Rgb(98, 62, 82),
               Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150), Color::Rgb(64, 36, 44), Color::Rgb(255, 230, 196),
-              {Color::Rgb(196, 110, 120), Color::Rgb(136, 70, 88), Color::Rgb(96, 62, 70), Color::Rgb(150, 96, 84)}),
+              {Color::Rgb(196, 110, 120), Color::Rgb(136, 70, 88), Color::Rgb(96, 62, 70), Color::Rgb(150, 96, 84),
+               Color::Rgb(255, 226, 204)}),
       Palette("SkyGradientMint", Color::Rgb(58, 186, 168), Color::Rgb(192, 242, 222), Color::Rgb(40, 92, 92),
               Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200), Color::Rgb(26, 58, 54), Color::Rgb(232, 255, 244),
-              {Color::Rgb(74, 160, 150), Color::Rgb(40, 118, 104), Color::Rgb(24, 96, 74), Color::Rgb(96, 128, 118)}),
+              {Color::Rgb(74, 160, 150), Color::Rgb(40, 118, 104), Color::Rgb(24, 96, 74), Color::Rgb(96, 128, 118),
+               Color::Rgb(236, 255, 248)}),
       Palette("SkyGradientDusk", Color::Rgb(44, 44, 104), Color::Rgb(124, 94, 172), Color::Rgb(62, 52, 104),
               Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152), Color::Rgb(34, 28, 62), Color::Rgb(226, 214, 255),
-              {Color::Rgb(76, 64, 136), Color::Rgb(54, 46, 104), Color::Rgb(36, 56, 88), Color::Rgb(86, 76, 118)}),
+              {Color::Rgb(76, 64, 136), Color::Rgb(54, 46, 104), Color::Rgb(36, 56, 88), Color::Rgb(86, 76, 118),
+               Color::Rgb(180, 160, 220)}),
   };
 }
 
@@ -122,12 +127,15 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   colors.NearHillMaterial = Material::Create(first.nearHillColor, "NearHill");
   colors.FoliageMaterial = Material::Create(first.foliageColor, "Foliage");
   colors.RockMaterial = Material::Create(first.rockColor, "Rock");
+  colors.CloudMaterial = Material::Create(first.cloudColor, "Cloud");
+  colors.CloudMaterial->SetUnlit(true);
   auto& scenery = runtime.CreateObject("Scenery", environment)->AddComponent<Scenery>();
   scenery.Ground = &ground;
   scenery.FarHillMaterial = colors.FarHillMaterial;
   scenery.NearHillMaterial = colors.NearHillMaterial;
   scenery.FoliageMaterial = colors.FoliageMaterial;
   scenery.RockMaterial = colors.RockMaterial;
+  scenery.CloudMaterial = colors.CloudMaterial;
   scenery.TrunkMaterial = Material::Create(Color::Rgb(86, 60, 44), "Trunk");
   return colors;
 }

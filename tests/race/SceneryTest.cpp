@@ -48,6 +48,13 @@ TEST(Scenery, EveryLayerSpansTheTrackBehindIt) {
     }
   }
   EXPECT_GT(mid, 20) << "a prop every few car lengths";
+  const auto clouds = std::count_if(props.begin(), props.end(), [](const auto& p) { return p.kind == Scenery::Kind::Cloud; });
+  EXPECT_GE(clouds, 4);
+  for (const auto& p : props) {
+    if (p.kind == Scenery::Kind::Cloud) {
+      EXPECT_GT(p.y, 5.0f) << "high over the track";
+    }
+  }
 }
 
 }  // namespace
