@@ -37,6 +37,13 @@ void ColorController::UpdateColors() {
     RoadMaterial->SetColor(Material::EmissionProperty, group.roadEmission);
   }
   if (PlaneMaterial) PlaneMaterial->SetColor(Material::ColorProperty, group.planeColor);
+  if (GroundMaterial) GroundMaterial->SetColor(Material::ColorProperty, group.groundColor);
+  if (RoadEdgeMaterial) RoadEdgeMaterial->SetColor(Material::ColorProperty, group.roadEdgeColor);
+  if (FarHillMaterial) FarHillMaterial->SetColor(Material::ColorProperty, group.farHillColor);
+  if (NearHillMaterial) NearHillMaterial->SetColor(Material::ColorProperty, group.nearHillColor);
+  if (FoliageMaterial) FoliageMaterial->SetColor(Material::ColorProperty, group.foliageColor);
+  if (RockMaterial) RockMaterial->SetColor(Material::ColorProperty, group.rockColor);
+  if (CloudMaterial) CloudMaterial->SetColor(Material::ColorProperty, group.cloudColor);
   settings.SetFogColor(group.planeColor);
   _currentColorGroupIndex = (_currentColorGroupIndex + 1) % static_cast<int>(ColorGroupsAb.size());
 }

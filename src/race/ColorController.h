@@ -23,6 +23,15 @@ struct ColorGroup {
   platform::Color skyBottomColor = platform::Color::White();
   platform::Color roadColor = platform::Color::White();
   platform::Color roadEmission = platform::Color::Black();
+  // The ground body under the road band, and the kerb line on the road's front edge.
+  platform::Color groundColor = platform::Color::Rgb(60, 60, 70);
+  platform::Color roadEdgeColor = platform::Color::Rgb(235, 235, 235);
+  // The scenery behind the track: the two hill layers, tree crowns and rocks.
+  platform::Color farHillColor = platform::Color::Rgb(120, 140, 170);
+  platform::Color nearHillColor = platform::Color::Rgb(80, 120, 100);
+  platform::Color foliageColor = platform::Color::Rgb(50, 110, 70);
+  platform::Color rockColor = platform::Color::Rgb(120, 112, 106);
+  platform::Color cloudColor = platform::Color::White();
   // The ground plane colour; also the fog colour, so the track fades into the plane.
   platform::Color planeColor = platform::Color::White();
 };
@@ -39,6 +48,15 @@ class ColorController : public platform::Component {
   std::shared_ptr<platform::Material> SkyboxMaterial;
   // Material of the ground plane under the track; follows planeColor when set.
   std::shared_ptr<platform::Material> PlaneMaterial;
+  // The ground body and the road's kerb line; follow groundColor and roadEdgeColor when set.
+  std::shared_ptr<platform::Material> GroundMaterial;
+  std::shared_ptr<platform::Material> RoadEdgeMaterial;
+  // The scenery's materials; follow the group's scenery colours when set.
+  std::shared_ptr<platform::Material> FarHillMaterial;
+  std::shared_ptr<platform::Material> NearHillMaterial;
+  std::shared_ptr<platform::Material> FoliageMaterial;
+  std::shared_ptr<platform::Material> RockMaterial;
+  std::shared_ptr<platform::Material> CloudMaterial;
 
   void Awake() override;
 

@@ -28,7 +28,11 @@ Level* LevelController::LoadLevel(int level, bool updateColors) {
 
 GameObject* LevelController::BuildLevel(int level) {
   LevelLoadOptions options;
-  if (ColorController != nullptr) options.RoadMaterial = ColorController->RoadMaterial;
+  if (ColorController != nullptr) {
+    options.RoadMaterial = ColorController->RoadMaterial;
+    options.GroundMaterial = ColorController->GroundMaterial;
+    options.RoadEdgeMaterial = ColorController->RoadEdgeMaterial;
+  }
   const std::string path = ResourcePath(level);
   LevelLoadResult result;
   if (_levelFolder.empty()) {

@@ -31,6 +31,7 @@
 #include "race/LevelParser.h"
 #include "race/Mover.h"
 #include "race/RaceSounds.h"
+#include "race/RoadSurface.h"
 #include "race/Rotater.h"
 #include "race/TriggerParticle.h"
 
@@ -159,10 +160,52 @@ class Builder {
 
   std::shared_ptr<Material> MaterialFor(const LevelPiece& piece) {
     if (piece.Material == "Road" || (piece.Kind == LevelPieceKind::Ground && piece.Material.empty() && !piece.Color)) {
-      if (!_options.RoadMaterial) _options.RoadMaterial = Material::Create(DefaultColor(LevelPieceKind::Ground), "Road");
-      return _options.RoadMaterial;
+      return RoadMaterial();
     }
     return Material::Create(piece.Color.value_or(DefaultColor(piece.Kind)), piece.Name);
+  }
+
+  std::shared_ptr<Material> RoadMaterial() {
+    if (!_options.RoadMaterial) _options.RoadMaterial = Material::Create(DefaultColor(LevelPieceKind::Ground), "Road");
+    return _options.RoadMaterial;
+  }
+  std::shared_ptr<Material> GroundMaterial() {
+    if (!_options.GroundMaterial) {
+      _options.GroundMaterial = Material::Create(Scaled(RoadMaterial()->color(), 0.55f), "Ground");
+    }
+    return _options.GroundMaterial;
+  }
+  std::shared_ptr<Material> RoadEdgeMaterial() {
+    if (!_options.RoadEdgeMaterial) {
+      const Color road = RoadMaterial()->color();
+      _options.RoadEdgeMaterial = Material::Create(Lerp(road, Color::White(), 0.75f), "RoadEdge");
+    }
+    return _options.RoadEdgeMaterial;
+  }
+  static Color Scaled(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+
+  // A ground piece: the body in the ground colour (or its own), the road band on its top edges
+  // and the kerb line on the band's front.
+  void DrawGround(GameObject& object, const LevelPiece& piece, const LevelShape& shape) {
+    // Hazards keep their warning colour all over: no road on them.
+    if (shape.ShapeType == LevelShape::Type::Circle || object.CompareTag("Obstacle")) {
+      DrawShape(object, piece, shape);
+      return;
+    }
+    const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
+    std::shared_ptr<Material> own = MaterialFor(piece);
+    const Outline outline = DrawnOutline(shape);
+    Draw(object, outline, depth, own == _options.RoadMaterial ? GroundMaterial() : std::move(own));
+    int index = 0;
+    for (const Outline& run : RoadSurface::TopRuns(outline)) {
+      const std::string suffix = std::to_string(index++);
+      GameObject* band = Child(object, "Road" + suffix);
+      Draw(*band, RoadSurface::Band(run, RoadSurface::Lift, RoadSurface::BandHeight), depth + 0.04f, RoadMaterial());
+      // On the front face, standing a little proud of the band.
+      GameObject* kerb = Child(object, "RoadEdge" + suffix, Vector3(0, 0, -0.5f * depth - 0.02f));
+      Draw(*kerb, RoadSurface::Band(run, RoadSurface::Lift * 2.0f, RoadSurface::KerbHeight), RoadSurface::KerbDepth,
+           RoadEdgeMaterial());
+    }
   }
 
   ShapeRenderer& Draw(GameObject& object, const Outline& outline, float depth, std::shared_ptr<Material> material) {
@@ -291,6 +334,8 @@ class Builder {
 
     switch (piece.Kind) {
       case LevelPieceKind::Ground:
+        if (!piece.Hidden) DrawGround(*o, piece, shape);
+        break;
       case LevelPieceKind::Obstacle:
       case LevelPieceKind::Decoration:
         if (!piece.Hidden) DrawShape(*o, piece, shape);

@@ -20,6 +20,10 @@ struct LevelLoadOptions {
   // Shared by every piece drawn with the "Road" material, so the environment colours reach them
   // all; a plain grey one when unset.
   std::shared_ptr<platform::Material> RoadMaterial;
+  // The ground body under the road surface and the kerb line on its front edge; when unset,
+  // a darker and a lighter shade of the road's colour at load time.
+  std::shared_ptr<platform::Material> GroundMaterial;
+  std::shared_ptr<platform::Material> RoadEdgeMaterial;
 };
 
 struct LevelLoadResult {

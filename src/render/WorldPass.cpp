@@ -1,6 +1,7 @@
 #include "render/WorldPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -29,7 +30,7 @@ namespace {
 
 // The fog term is linear in view depth, so it is worked out per vertex and interpolated (exact
 // under perspective-correct interpolation); the fragment shader only takes the exponential.
-// Unfogged (unlit) vertices carry a term that leaves the colour as it is.
+// Unfogged (unlit or fog-free) vertices carry a term that leaves the colour as it is.
 const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;  // view space
 layout(location = 1) in vec4 aColor;
@@ -93,6 +94,7 @@ struct Surface {
   Color base{0.8f, 0.8f, 0.8f, 1.0f};
   Color emission{0, 0, 0, 0};
   bool unlit = false;
+  bool fogged = true;
 };
 Surface SurfaceOf(const platform::Renderer& renderer) {
   Surface s;
@@ -100,6 +102,7 @@ Surface SurfaceOf(const platform::Renderer& renderer) {
     s.base = m->color();
     s.emission = m->emissionColor();
     s.unlit = m->unlit();
+    s.fogged = !m->unlit() && m->fogged();
   }
   return s;
 }
@@ -571,7 +574,7 @@ void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
       points[1] = Transform(view.view, b);
       points[2] = Transform(view.view, c);
       colors[0] = colors[1] = colors[2] = Rgba8::From(color);
-      AddPolygon(view, points, colors, order, !surface.unlit);
+      AddPolygon(view, points, colors, order, surface.fogged);
     }
     const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
     if (chunkEnd > chunkStart) {
@@ -605,14 +608,14 @@ void WorldPass::CollectSprites(platform::Runtime& runtime, const View& view) {
     if (kind == SpriteShape::Kind::Star) {
       for (std::size_t i = 0; i < outline.size(); ++i) {
         AddPolygon(view, {place({0.5f, 0.5f}), place(outline[i]), place(outline[(i + 1) % outline.size()])},
-                   {rgba, rgba, rgba}, sprite->sortingOrder(), !surface.unlit);
+                   {rgba, rgba, rgba}, sprite->sortingOrder(), surface.fogged);
       }
       continue;
     }
     std::vector<Vector3> points;
     points.reserve(outline.size());
     for (const Vector2& uv : outline) points.push_back(place(uv));
-    AddPolygon(view, points, std::vector<Rgba8>(points.size(), rgba), sprite->sortingOrder(), !surface.unlit);
+    AddPolygon(view, points, std::vector<Rgba8>(points.size(), rgba), sprite->sortingOrder(), surface.fogged);
   }
 }
 
@@ -644,7 +647,7 @@ void WorldPass::CollectLines(platform::Runtime& runtime, const View& view) {
       };
       const Rgba8 c0 = colorAt(t0), c1 = colorAt(t1);
       AddPolygon(view, {a - side * w0, b - side * w1, b + side * w1, a + side * w0}, {c0, c1, c1, c0},
-                 line->sortingOrder(), !surface.unlit);
+                 line->sortingOrder(), surface.fogged);
     }
   }
 }
@@ -676,31 +679,58 @@ void WorldPass::CollectLabels(platform::Runtime& runtime, const View& view, cons
   }
 }
 
+void WorldPass::AddSoftDisc(const View& view, const Vector3& centre, float radius, Rgba8 color) {
+  // Eight sides read round at particle sizes; the core keeps 55 % of the radius at full alpha.
+  constexpr int Sides = 8;
+  constexpr float Core = 0.55f;
+  static const auto Ring = [] {
+    std::array<Vector2, Sides> ring{};
+    for (int i = 0; i < Sides; ++i) {
+      const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(Sides);
+      ring[static_cast<std::size_t>(i)] = Vector2(std::cos(a), std::sin(a));
+    }
+    return ring;
+  }();
+  if (-centre.z < view.near) return;
+  Rgba8 rim = color;
+  rim.a = 0;
+  const auto first = static_cast<std::uint32_t>(_blendVertices.size());
+  auto vertex = [&](const Vector3& p, Rgba8 c) {
+    _blendVertices.push_back(Vertex{p.x, p.y, p.z, c, 255, {0, 0, 0}});
+  };
+  for (int i = 0; i < Sides; ++i) {
+    const Vector2 a = Ring[static_cast<std::size_t>(i)];
+    const Vector2 b = Ring[static_cast<std::size_t>((i + 1) % Sides)];
+    const Vector3 ia = centre + Vector3(a * (radius * Core), 0.0f), ib = centre + Vector3(b * (radius * Core), 0.0f);
+    const Vector3 oa = centre + Vector3(a * radius, 0.0f), ob = centre + Vector3(b * radius, 0.0f);
+    vertex(centre, color);
+    vertex(ia, color);
+    vertex(ib, color);
+    vertex(ia, color);
+    vertex(oa, rim);
+    vertex(ob, rim);
+    vertex(ia, color);
+    vertex(ob, rim);
+    vertex(ib, color);
+  }
+  _blended.push_back(Blended{-centre.z, 0, static_cast<std::uint32_t>(_blended.size()), first,
+                             static_cast<std::uint32_t>(_blendVertices.size()) - first});
+}
+
 void WorldPass::CollectParticles(platform::Runtime& runtime, const View& view) {
   for (platform::ParticleSystem* system : runtime.FindObjectsOfType<platform::ParticleSystem>()) {
     if (system->particles().empty() || !view.Sees(system->gameObject().layer())) continue;
-    const auto kind = SpriteShape::ClassifyName(system->texture());
-    const bool round = kind != SpriteShape::Kind::Block;
-    const int sides = round ? 10 : 4;
-    std::vector<Vector3> points(static_cast<std::size_t>(sides));
-    std::vector<Rgba8> colors(static_cast<std::size_t>(sides));
+    // Squares (confetti, sparks) keep a little more of their size: their soft rim makes them
+    // look smaller than a hard square of the same size.
+    const bool block = SpriteShape::ClassifyName(system->texture()) == SpriteShape::Kind::Block;
+    const float reach = block ? 0.62f : 0.5f;
     for (const platform::Particle& p : system->particles()) {
       const Vector3 v = Transform(view.view, system->WorldPosition(p));
-      if (-v.z < view.near) continue;
-      const float half = system->CurrentSize(p) * 0.5f;
-      if (!(half > 0)) continue;
+      const float radius = system->CurrentSize(p) * reach;
+      if (!(radius > 0)) continue;
       const Rgba8 rgba = Rgba8::From(system->CurrentColor(p));
       if (rgba.a == 0) continue;
-      const float rot = p.rotation * 0.01745329f;
-      for (int i = 0; i < sides; ++i) {
-        // Squares stand on their corners at 45 degrees; rotate by the particle's own angle.
-        const float a = rot + (round ? 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(sides)
-                                     : 0.78539816f + 1.57079633f * static_cast<float>(i));
-        const float r = round ? half : half * 1.41421356f;
-        points[static_cast<std::size_t>(i)] = v + Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f);
-        colors[static_cast<std::size_t>(i)] = rgba;
-      }
-      AddPolygon(view, points, colors, 0, true);
+      AddSoftDisc(view, v, radius, rgba);
     }
   }
 }

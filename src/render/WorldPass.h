@@ -103,6 +103,8 @@ class WorldPass {
   // ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
                   const std::vector<Rgba8>& colors, int order, bool fogged);
+  // A soft round sprite facing the camera: solid core, rim fading to nothing.
+  void AddSoftDisc(const View& view, const platform::Vector3& centre, float radius, Rgba8 color);
   void DrawTriangles(const View& view, const platform::RenderSettings& settings);
   void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);

@@ -198,7 +198,13 @@ CarDesign MakeDesign(int id) {
   return d;
 }
 
-std::shared_ptr<Material> MakeMaterial(const Color& color, const std::string& name) { return Material::Create(color, name); }
+// The camera keeps the car in focus at every speed, so the world's distance fog never touches it:
+// at race distance the fog would leave about half of its paint.
+std::shared_ptr<Material> MakeMaterial(const Color& color, const std::string& name) {
+  auto material = Material::Create(color, name);
+  material->SetFogged(false);
+  return material;
+}
 
 GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = {0, 0, 0}) {
   GameObject* child = parent.runtime().CreateObject(name, &parent);
@@ -279,6 +285,10 @@ ParticleSystem& Explosion(GameObject& root) {
   ps.overLifetime().colorEnabled = true;
   ps.overLifetime().colorStart = Color::White();
   ps.overLifetime().colorEnd = Color::Rgb(60, 60, 60, 0);
+  // Burning bits shrink as they cool; the smoke swells and thins out.
+  ps.overLifetime().sizeEnabled = true;
+  ps.overLifetime().sizeStart = 1.0f;
+  ps.overLifetime().sizeEnd = 0.35f;
   GameObject* smokeObject = Child(*object, "Smoke");
   auto& smoke = smokeObject->AddComponent<ParticleSystem>();
   smoke.main().looping = false;
@@ -294,6 +304,12 @@ ParticleSystem& Explosion(GameObject& root) {
   smoke.emission().bursts = {ParticleBurst{0.05f, 20, 1, 0.01f}};
   smoke.shape().shape = ParticleShape::Hemisphere;
   smoke.shape().radius = 0.5f;
+  smoke.overLifetime().sizeEnabled = true;
+  smoke.overLifetime().sizeStart = 0.7f;
+  smoke.overLifetime().sizeEnd = 1.8f;
+  smoke.overLifetime().colorEnabled = true;
+  smoke.overLifetime().colorStart = Color::White();
+  smoke.overLifetime().colorEnd = Color::White().WithAlpha(0.0f);
   return ps;
 }
 
@@ -316,6 +332,10 @@ ParticleSystem& Confetti(GameObject& root) {
   ps.shape().angle = 35.0f;
   ps.shape().radius = 0.3f;
   ps.shape().rotation = Vector3(-90, 0, 0);  // upwards
+  // Full colour on the way up, gone by the time it lands.
+  ps.overLifetime().colorEnabled = true;
+  ps.overLifetime().colorStart = Color::White();
+  ps.overLifetime().colorEnd = Color::White().WithAlpha(0.0f);
   return ps;
 }
 

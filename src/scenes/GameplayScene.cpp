@@ -29,6 +29,7 @@
 #include "race/LevelController.h"
 #include "race/LevelLoader.h"
 #include "race/Minimap.h"
+#include "race/Scenery.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/EndPageBuilder.h"
 #include "scenes/MainMenuBuilder.h"
@@ -47,7 +48,12 @@ constexpr Vector2 kReference{1440.0f, 2560.0f};
 // Every level starts its road under this point (docs/levels.md).
 constexpr Vector3 kCarStart{0.0f, 1.0f, 0.0f};
 
-ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane) {
+struct Scenic {
+  Color farHill, nearHill, foliage, rock, cloud;
+};
+
+ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color emission, Color plane, Color ground,
+                   Color edge, const Scenic& scenic) {
   ColorGroup group;
   group.gradientSprite = Sprite{sky, 4, 256};
   group.skyTopColor = top;
@@ -55,19 +61,37 @@ ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color e
   group.roadColor = road;
   group.roadEmission = emission;
   group.planeColor = plane;
+  group.groundColor = ground;
+  group.roadEdgeColor = edge;
+  group.farHillColor = scenic.farHill;
+  group.nearHillColor = scenic.nearHill;
+  group.foliageColor = scenic.foliage;
+  group.rockColor = scenic.rock;
+  group.cloudColor = scenic.cloud;
   return group;
 }
 
+// Each sky with a road that stands out against it: a lit road band, a kerb line and a ground
+// body darker than anything behind the track. The scenery takes the sky's hue, darker nearer
+// the track, so the fog fades the far layers into the horizon.
 std::vector<ColorGroup> ColorGroups() {
   return {
       Palette("SkyGradientDay", Color::Rgb(84, 156, 232), Color::Rgb(206, 232, 250), Color::Rgb(72, 78, 98),
-              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236)),
+              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236), Color::Rgb(74, 58, 48), Color::Rgb(244, 244, 236),
+              {Color::Rgb(96, 132, 186), Color::Rgb(62, 120, 104), Color::Rgb(38, 112, 66), Color::Rgb(118, 108, 100),
+               Color::Rgb(250, 252, 255)}),
       Palette("SkyGradientSunset", Color::Rgb(246, 128, 92), Color::Rgb(255, 214, 156), Color::Rgb(98, 62, 82),
-              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150)),
+              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150), Color::Rgb(64, 36, 44), Color::Rgb(255, 230, 196),
+              {Color::Rgb(196, 110, 120), Color::Rgb(136, 70, 88), Color::Rgb(96, 62, 70), Color::Rgb(150, 96, 84),
+               Color::Rgb(255, 226, 204)}),
       Palette("SkyGradientMint", Color::Rgb(58, 186, 168), Color::Rgb(192, 242, 222), Color::Rgb(40, 92, 92),
-              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200)),
+              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200), Color::Rgb(26, 58, 54), Color::Rgb(232, 255, 244),
+              {Color::Rgb(74, 160, 150), Color::Rgb(40, 118, 104), Color::Rgb(24, 96, 74), Color::Rgb(96, 128, 118),
+               Color::Rgb(236, 255, 248)}),
       Palette("SkyGradientDusk", Color::Rgb(44, 44, 104), Color::Rgb(124, 94, 172), Color::Rgb(62, 52, 104),
-              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152)),
+              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152), Color::Rgb(34, 28, 62), Color::Rgb(226, 214, 255),
+              {Color::Rgb(76, 64, 136), Color::Rgb(54, 46, 104), Color::Rgb(36, 56, 88), Color::Rgb(86, 76, 118),
+               Color::Rgb(180, 160, 220)}),
   };
 }
 
@@ -86,6 +110,8 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   colors.SkyboxMaterial = Material::Create(Color::White(), "Sky");
   colors.SkyboxMaterial->SetUnlit(true);
   colors.PlaneMaterial = Material::Create(colors.ColorGroupsAb.front().planeColor, "Plane");
+  colors.GroundMaterial = Material::Create(colors.ColorGroupsAb.front().groundColor, "Ground");
+  colors.RoadEdgeMaterial = Material::Create(colors.ColorGroupsAb.front().roadEdgeColor, "RoadEdge");
 
   // The ground plane far below the track; the fog shares its colour, so the distance melts into it.
   GameObject* plane = runtime.CreateObject("Plane", environment);
@@ -93,7 +119,24 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   auto& shape = plane->AddComponent<ShapeRenderer>();
   shape.SetBox(Vector3(2400.0f, 0.5f, 300.0f));
   shape.SetMaterial(colors.PlaneMaterial);
-  plane->AddComponent<GroundPlane>();
+  auto& ground = plane->AddComponent<GroundPlane>();
+
+  // Hills and mid-ground props behind the track, on the plane.
+  const ColorGroup& first = colors.ColorGroupsAb.front();
+  colors.FarHillMaterial = Material::Create(first.farHillColor, "FarHill");
+  colors.NearHillMaterial = Material::Create(first.nearHillColor, "NearHill");
+  colors.FoliageMaterial = Material::Create(first.foliageColor, "Foliage");
+  colors.RockMaterial = Material::Create(first.rockColor, "Rock");
+  colors.CloudMaterial = Material::Create(first.cloudColor, "Cloud");
+  colors.CloudMaterial->SetUnlit(true);
+  auto& scenery = runtime.CreateObject("Scenery", environment)->AddComponent<Scenery>();
+  scenery.Ground = &ground;
+  scenery.FarHillMaterial = colors.FarHillMaterial;
+  scenery.NearHillMaterial = colors.NearHillMaterial;
+  scenery.FoliageMaterial = colors.FoliageMaterial;
+  scenery.RockMaterial = colors.RockMaterial;
+  scenery.CloudMaterial = colors.CloudMaterial;
+  scenery.TrunkMaterial = Material::Create(Color::Rgb(86, 60, 44), "Trunk");
   return colors;
 }
 
@@ -178,6 +221,8 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
     // The development race uses the level already in the scene.
     LevelLoadOptions loadOptions;
     loadOptions.RoadMaterial = colors.RoadMaterial;
+    loadOptions.GroundMaterial = colors.GroundMaterial;
+    loadOptions.RoadEdgeMaterial = colors.RoadEdgeMaterial;
     const std::string name = "Level" + std::to_string(options.developmentLevel);
     if (options.levelsDir.empty()) {
       LevelLoader::Load(runtime, LevelController::ResourcePath(options.developmentLevel), container, loadOptions);
@@ -198,6 +243,7 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   flow.GameplayContainer = container;
   flow.GameplayUI = &BuildGameplayUi(runtime, flow);
   if (auto* ground = colors.gameObject().GetComponentInChildren<GroundPlane>()) ground->GameplayController = &flow;
+  if (auto* scenery = colors.gameObject().GetComponentInChildren<Scenery>()) scenery->GameplayController = &flow;
   // Development races go on for ever: no menu and no end page.
   if (!options.development) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);

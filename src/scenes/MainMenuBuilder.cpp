@@ -127,10 +127,11 @@ void BuildTapToPlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, Gameplay
   auto& pulse = hint.AddComponent<PressToPlayAnimationBehaviour>();
   pulse._finalScale = 1.1f;
   pulse._duration = 0.55f;
-  GameObject& finger = UiFactory::Rect(runtime, "Finger", hint, At({0.5f, 1}, {0, 0}, {62, 62})).gameObject();
+  // Beside the words, low on the screen: above them it would sit on the car.
+  GameObject& finger = UiFactory::Rect(runtime, "Finger", hint, At({0.5f, 0}, {152, -2}, {62, 62})).gameObject();
   MenuArt::Ring(runtime, "Ring", finger, UiRect::Stretch(), Color::White().WithAlpha(0.85f));
   MenuArt::Disc(runtime, "Tip", finger, At({0.5f, 0.5f}, {0, 0}, {26, 26}), Color::White());
-  MenuArt::ShadowLabel(runtime, "TapToPlayText", hint, At({0.5f, 0}, {0, 4}, {320, 50}), "TAP TO PLAY", 36,
+  MenuArt::ShadowLabel(runtime, "TapToPlayText", hint, At({0.5f, 0}, {0, 4}, {320, 50}), "TAP TO PLAY", 30,
                        Color::White(), MenuArt::NavyDeep);
 
   menu.TapToPlayParent = &overlay;

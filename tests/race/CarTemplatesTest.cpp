@@ -92,6 +92,9 @@ TEST_F(CarTemplatesTest, EveryCarIsBuiltReadyToRace) {
     EXPECT_FALSE(car.ExplodeAudioClip.empty());
     ASSERT_NE(car.BodyRenderer, nullptr);
     EXPECT_GE(car.BodyRenderer->GetComponentsInChildren<ShapeRenderer>().size(), 6u);
+    for (ShapeRenderer* part : car.BodyRenderer->GetComponentsInChildren<ShapeRenderer>()) {
+      EXPECT_FALSE(part->material()->fogged()) << part->gameObject().name() << ": the paint keeps its colour in the race";
+    }
     runtime.Destroy(object);
     Step();
   }

@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ShapeRenderer.h"
 #include "race/FinishPoint.h"
+#include "race/GroundPlane.h"
 #include "race/LevelParser.h"
 #include "race/Mover.h"
 #include "race/Rotater.h"
@@ -75,6 +76,31 @@ TEST_F(LevelLoaderTest, BuildsEveryPieceUnderTheLevelRoot) {
   ASSERT_NE(level.EndGame, nullptr);
   EXPECT_EQ(level.EndGame, root.Find("Bonus"));
   EXPECT_FALSE(level.EndGame->activeSelf()) << "hidden when the level is created";
+}
+
+TEST_F(LevelLoaderTest, GroundPiecesCarryTheRoadBandOverADarkerBody) {
+  LevelLoadOptions options;
+  options.RoadMaterial = Material::Create(Color::Rgb(70, 80, 100), "Road");
+  options.GroundMaterial = Material::Create(Color::Rgb(60, 40, 30), "Ground");
+  options.RoadEdgeMaterial = Material::Create(Color::Rgb(240, 240, 240), "RoadEdge");
+  LevelLoadResult result = LevelLoader::LoadText(runtime, GoodLevel, "Levels/Level12", nullptr, options);
+  ASSERT_TRUE(result.ok()) << result.error;
+  GameObject& root = result.level->gameObject();
+  GameObject* road = root.Find("Road");
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->GetComponent<ShapeRenderer>()->material(), options.GroundMaterial);
+  GameObject* band = road->Find("Road0");
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->GetComponent<ShapeRenderer>()->material(), options.RoadMaterial);
+  ASSERT_NE(road->Find("RoadEdge0"), nullptr);
+  EXPECT_EQ(road->Find("RoadEdge0")->GetComponent<ShapeRenderer>()->material(), options.RoadEdgeMaterial);
+  EXPECT_EQ(road->Find("Road1"), nullptr) << "one flat top, one band";
+  // A hazard keeps its warning colour all over.
+  GameObject* spikes = root.Find("Spikes");
+  EXPECT_EQ(spikes->GetComponent<ShapeRenderer>()->material()->color(), Color::Rgb(255, 0, 0));
+  EXPECT_EQ(spikes->Find("Road0"), nullptr);
+  // The band never reaches below the body: the ground plane is placed from the lowest point.
+  EXPECT_NEAR(*GroundPlane::LowestPoint(root), -2.0f, 1e-4f);
 }
 
 TEST_F(LevelLoaderTest, FinishLineMayBeAPoint) {

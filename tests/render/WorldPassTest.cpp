@@ -128,6 +128,53 @@ TEST_F(WorldPassTest, FacesAreShadedAndFogFadesTowardTheFogColour) {
   EXPECT_LE(near.r, 255);
 }
 
+TEST_F(WorldPassTest, AMaterialLeftOutOfTheFogKeepsItsColourFarAway) {
+  unlit = false;
+  auto& settings = runtime.Get<RenderSettings>();
+  settings.SetFog(true);
+  settings.SetFogMode(FogMode::ExponentialSquared);
+  settings.SetFogColor(Color::Rgb(255, 255, 255));
+  settings.SetFogDensity(0.04f);
+  Box({-6, 0, 40}, {4, 4, 4}, Color::Rgb(200, 0, 0));
+  ShapeRenderer& clear = Box({6, 0, 40}, {4, 4, 4}, Color::Rgb(200, 0, 0));
+  clear.material()->SetFogged(false);
+  const Rgb washed = At({-6, 0, 40});
+  const Rgb kept = At({6, 0, 40});
+  EXPECT_GT(washed.g, 100);
+  EXPECT_LT(kept.g, 10);  // lit red, no white mixed in
+  EXPECT_GT(kept.r, 40);
+}
+
+TEST_F(WorldPassTest, ParticlesAreSoftDiscsWithASolidCore) {
+  GameObject* puff = runtime.CreateObject("Puff");
+  puff->transform().SetPosition({0, 0, 6});
+  auto& particles = puff->AddComponent<ParticleSystem>();
+  particles.main().startSpeed = 0.0f;
+  particles.main().startSize = 2.0f;
+  particles.main().startColor = Color::Rgb(255, 0, 0);
+  particles.emission().rateOverTime = 0.0f;
+  particles.shape().enabled = false;
+  particles.Emit(1);
+  runtime.Frame(1.0 / 60);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
+  auto at = [&](Vector3 world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return Split(target.Rgba(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
+  };
+  const Rgb core = at({0, 0, 6});
+  const Rgb rim = at({0.85f, 0, 6});
+  const Rgb corner = at({0.95f, 0.95f, 6});  // inside a hard square of the same size
+  // The sky is a vertical gradient: compare with the sky on the same rows.
+  const Rgb skyBeside = at({-1.8f, 0, 6});
+  const Rgb skyAbove = at({-1.8f, 0.95f, 6});
+  EXPECT_EQ(core.r, 255);
+  EXPECT_EQ(core.g, 0);
+  // Fading, not a hard edge: the rim is part red, part sky.
+  EXPECT_GT(rim.g, core.g + 20);
+  EXPECT_LT(rim.g + 20, skyBeside.g);
+  EXPECT_EQ(corner.g, skyAbove.g);  // round
+}
+
 TEST_F(WorldPassTest, NothingBehindTheCameraOrInsideTheNearPlaneLeaks) {
   Box({0, 0, -5}, {20, 20, 1}, Color::Rgb(255, 0, 0));  // behind
   // Straddles the near plane: only its far part shows, and nothing is mirrored.

@@ -48,6 +48,10 @@ class Material {
   void SetFlatShaded(bool value) { _flatShaded = value; ++_version; }
   bool unlit() const { return _unlit; }
   void SetUnlit(bool value) { _unlit = value; ++_version; }
+  // Lit but never fogged: for what the camera always keeps close and in focus (the car), whose
+  // colour the world's distance fog would only wash out.
+  bool fogged() const { return _fogged; }
+  void SetFogged(bool value) { _fogged = value; ++_version; }
   // Bumped on every change, for renderers that cache.
   std::uint64_t version() const { return _version; }
 
@@ -58,6 +62,7 @@ class Material {
   std::map<std::string, float, std::less<>> _floats;
   bool _flatShaded = true;
   bool _unlit = false;
+  bool _fogged = true;
   std::uint64_t _version = 0;
 };
 

@@ -1,0 +1,153 @@
+#include "race/Scenery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/ShapeRenderer.h"
+#include "race/GameplayController.h"
+#include "race/GroundPlane.h"
+#include "race/Level.h"
+
+namespace orvane {
+
+using namespace platform;
+
+namespace {
+
+// A small fixed generator: the same numbers on every platform and library, unlike the
+// standard distributions.
+class Dice {
+ public:
+  explicit Dice(std::uint32_t seed) : _state(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
+  float Between(float lo, float hi) {
+    _state += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = _state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const float unit = static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+    return lo + (hi - lo) * unit;
+  }
+
+ private:
+  std::uint64_t _state;
+};
+
+// The track's drawn x range and its highest point; none when it draws nothing.
+bool TrackSpan(const GameObject& level, float& xMin, float& xMax, float& top) {
+  bool any = false;
+  for (ShapeRenderer* shape : level.GetComponentsInChildren<ShapeRenderer>(true)) {
+    const glm::mat4 toWorld = shape->transform().localToWorldMatrix();
+    for (const Vector3& v : shape->mesh().vertices) {
+      const glm::vec4 w = toWorld * glm::vec4(v, 1.0f);
+      xMin = any ? std::min(xMin, w.x) : w.x;
+      xMax = any ? std::max(xMax, w.x) : w.x;
+      top = any ? std::max(top, w.y) : w.y;
+      any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+std::vector<Scenery::Prop> Scenery::Layout(std::uint32_t seed, float xMin, float xMax) {
+  std::vector<Prop> props;
+  Dice dice(seed);
+  // Reach past both ends: the camera sees ahead of the car and behind the start.
+  const float from = xMin - 40.0f, to = xMax + 80.0f;
+  for (float x = from + dice.Between(0, 30); x < to; x += dice.Between(24, 44)) {
+    props.push_back(Prop{Kind::FarHill, x, FarHillZ + dice.Between(-2, 2), dice.Between(40, 70), dice.Between(14, 26)});
+  }
+  for (float x = from + dice.Between(0, 20); x < to; x += dice.Between(16, 30)) {
+    props.push_back(Prop{Kind::NearHill, x, NearHillZ + dice.Between(-1.5f, 1.5f), dice.Between(24, 40),
+                         dice.Between(9, 16)});
+  }
+  for (float x = from + dice.Between(0, 6); x < to; x += dice.Between(5, 12)) {
+    const bool rock = dice.Between(0, 1) < 0.3f;
+    const float z = dice.Between(MidNear, MidFar);
+    if (rock) {
+      props.push_back(Prop{Kind::Rock, x, z, dice.Between(3, 6), dice.Between(5, 10)});
+    } else {
+      const float height = dice.Between(12, 19);
+      props.push_back(Prop{Kind::Tree, x, z, height * dice.Between(0.38f, 0.5f), height});
+    }
+  }
+  for (float x = from + dice.Between(0, 40); x < to; x += dice.Between(30, 60)) {
+    const float width = dice.Between(9, 18);
+    props.push_back(Prop{Kind::Cloud, x, CloudZ + dice.Between(-3, 3), width, width * dice.Between(0.25f, 0.4f),
+                         dice.Between(10, 18)});
+  }
+  return props;
+}
+
+void Scenery::Update() {
+  const Level* level = GameplayController != nullptr ? GameplayController->CurrentLevel() : nullptr;
+  const float groundTop =
+      Ground != nullptr ? Ground->transform().position().y + 0.5f * Ground->Thickness : transform().position().y;
+  if (_built && level == _builtFor.Get() && groundTop == _builtGround) return;
+  Rebuild(level, groundTop);
+}
+
+void Scenery::Rebuild(const Level* level, float groundTop) {
+  _built = true;
+  _builtFor = level != nullptr ? level->RefAs<Level>() : ObjectRef<Level>();
+  _builtGround = groundTop;
+  if (_root != nullptr) runtime().Destroy(_root);
+  _root = nullptr;
+  float xMin = 0, xMax = 0, top = 0;
+  if (level == nullptr || !TrackSpan(level->gameObject(), xMin, xMax, top)) return;
+  _root = runtime().CreateObject("SceneryLayout", &gameObject());
+  const auto seed = static_cast<std::uint32_t>(level->Id) * 2654435761u;
+  std::uint32_t index = 0;
+  for (const Prop& prop : Layout(seed, xMin, xMax)) Build(*_root, prop, groundTop, top, index++);
+}
+
+void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index) {
+  GameObject* object = runtime().CreateObject("Prop" + std::to_string(index), &root);
+  const float foot = prop.kind == Kind::Cloud ? trackTop + prop.y : groundTop;
+  object->transform().SetPosition(Vector3(prop.x, foot, prop.z));
+  const float w = prop.width * 0.5f, h = prop.height;
+  auto part = [&](const std::vector<Vector2>& outline, float depth, const std::shared_ptr<Material>& material,
+                  float y = 0) {
+    GameObject* piece = runtime().CreateObject("Part", object);
+    piece->transform().SetLocalPosition(Vector3(0, y, 0));
+    auto& shape = piece->AddComponent<ShapeRenderer>();
+    shape.SetPolygon(outline, depth);
+    shape.SetMaterial(material);
+  };
+  switch (prop.kind) {
+    case Kind::FarHill:
+    case Kind::NearHill: {
+      // A low-poly hill: a broad foot, a shoulder either side of an off-centre top.
+      const auto& material = prop.kind == Kind::FarHill ? FarHillMaterial : NearHillMaterial;
+      const float top = std::fmod(static_cast<float>(index) * 0.618f, 1.0f) * 0.5f - 0.25f;
+      part({{-w, 0}, {w, 0}, {w * 0.55f, h * 0.55f}, {w * top, h}, {-w * 0.5f, h * 0.7f}}, 6.0f, material);
+      break;
+    }
+    case Kind::Rock:
+      part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.6f}, {w * 0.2f, h}, {-w * 0.6f, h * 0.85f}}, 3.0f, RockMaterial);
+      break;
+    case Kind::Cloud:
+      // A flat-bottomed low-poly puff.
+      part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.55f}, {w * 0.35f, h * 0.8f}, {w * 0.05f, h}, {-w * 0.4f, h * 0.9f},
+            {-w * 0.75f, h * 0.5f}},
+           2.0f, CloudMaterial);
+      break;
+    case Kind::Tree: {
+      // Trunk, then two tiers of needles.
+      const float trunk = std::max(0.3f, w * 0.12f);
+      part({{-trunk, 0}, {trunk, 0}, {trunk, h * 0.4f}, {-trunk, h * 0.4f}}, trunk * 2.0f, TrunkMaterial);
+      part({{-w, 0}, {w, 0}, {0, h * 0.55f}}, w * 1.2f, FoliageMaterial, h * 0.25f);
+      part({{-w * 0.7f, 0}, {w * 0.7f, 0}, {0, h * 0.4f}}, w * 0.9f, FoliageMaterial, h * 0.6f);
+      break;
+    }
+  }
+}
+
+}  // namespace orvane

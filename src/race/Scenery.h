@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/ObjectRef.h"
+
+namespace orvane {
+
+namespace platform {
+class GameObject;
+class Material;
+}  // namespace platform
+
+class GameplayController;
+class GroundPlane;
+class Level;
+
+// The land behind the track: two layers of hills the fog fades into the distance and, nearer,
+// trees and rocks standing on the ground plane. Laid out again for every level from its number,
+// so each level has its own skyline and the same level always looks the same.
+class Scenery : public platform::Component {
+ public:
+  enum class Kind { FarHill, NearHill, Tree, Rock, Cloud };
+  struct Prop {
+    Kind kind = Kind::Tree;
+    float x = 0;       // world x of its middle
+    float z = 0;       // world z of its middle (behind the track: the track's back is at z 2)
+    float width = 0;   // at its foot
+    float height = 0;  // above the ground plane (clouds: their own thickness)
+    float y = 0;       // clouds only: height of their foot above the track's top
+  };
+
+  // Mid-ground props stand between these depths; the hill layers further back.
+  static constexpr float MidNear = 3.5f;
+  static constexpr float MidFar = 8.0f;
+  static constexpr float NearHillZ = 15.0f;
+  static constexpr float FarHillZ = 26.0f;
+  // Clouds drift high over the far hills, their height taken from the road's, not the plane's.
+  static constexpr float CloudZ = 30.0f;
+
+  // Where everything goes for a level seed over a track from xMin to xMax.
+  static std::vector<Prop> Layout(std::uint32_t seed, float xMin, float xMax);
+
+  class GameplayController* GameplayController = nullptr;
+  GroundPlane* Ground = nullptr;
+  std::shared_ptr<platform::Material> FarHillMaterial;
+  std::shared_ptr<platform::Material> NearHillMaterial;
+  std::shared_ptr<platform::Material> FoliageMaterial;
+  std::shared_ptr<platform::Material> RockMaterial;
+  std::shared_ptr<platform::Material> TrunkMaterial;
+  // Unlit: the distance fog would leave nothing of a cloud against the sky.
+  std::shared_ptr<platform::Material> CloudMaterial;
+
+  void Update() override;
+
+ private:
+  void Rebuild(const Level* level, float groundTop);
+  void Build(platform::GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index);
+
+  platform::ObjectRef<Level> _builtFor;
+  platform::GameObject* _root = nullptr;
+  float _builtGround = 0;
+  bool _built = false;
+};
+
+}  // namespace orvane
