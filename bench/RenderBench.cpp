@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "HeadlessGame.h"
-#include "render/Gl.h"
-#include "render/SceneRenderer.h"
-#include "render/ShaderProgram.h"
+#include "app/gl/Gl.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/ShaderProgram.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "render/GlContext.h"
-#include "render/SceneRenderer.h"
+#include "app/gl/GlContext.h"
+#include "app/gl/SceneRenderer.h"
 #include "scenes/GameScenes.h"
 
 namespace orvane::app {

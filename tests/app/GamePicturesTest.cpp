@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "render/Picture.h"
+#include "app/gl/Picture.h"
 #include "support/Harness.h"
 
 namespace orvane::app {

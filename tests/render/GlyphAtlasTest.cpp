@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "render/FontCache.h"
-#include "render/GlContext.h"
-#include "render/GlyphAtlas.h"
-#include "render/SceneRenderer.h"
+#include "app/gl/FontCache.h"
+#include "app/gl/GlContext.h"
+#include "app/gl/GlyphAtlas.h"
+#include "app/gl/SceneRenderer.h"
 
 namespace orvane::render {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "render/SceneRenderer.h"
+#include "app/gl/SceneRenderer.h"
 
 namespace orvane::test {
 

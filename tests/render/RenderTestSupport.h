@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Picture.h"
+#include "app/gl/Picture.h"
 
 namespace orvane::platform {
 class Runtime;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "render/FontCache.h"
+#include "app/gl/FontCache.h"
 #include "render/RenderTestSupport.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"

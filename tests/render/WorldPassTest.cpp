@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "render/FontCache.h"
+#include "app/gl/FontCache.h"
 #include "render/RenderTestSupport.h"
-#include "render/WorldPass.h"
+#include "app/gl/WorldPass.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"

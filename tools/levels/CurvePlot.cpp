@@ -16,7 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/TextAnchor.h"
-#include "render/SceneRenderer.h"
+#include "app/gl/SceneRenderer.h"
 
 namespace orvane::levels {
 

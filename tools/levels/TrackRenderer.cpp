@@ -19,7 +19,7 @@
 #include "platform/ui/TextAnchor.h"
 #include "race/LevelLoader.h"
 #include "race/LevelParser.h"
-#include "render/SceneRenderer.h"
+#include "app/gl/SceneRenderer.h"
 
 namespace orvane::levels {
 

@@ -7,9 +7,9 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/ui/TextAnchor.h"
-#include "render/Gl.h"
-#include "render/ShaderProgram.h"
-#include "render/UiBatch.h"
+#include "app/gl/Gl.h"
+#include "app/gl/ShaderProgram.h"
+#include "app/gl/UiBatch.h"
 
 namespace orvane::platform {
 class Camera;

@@ -1,14 +1,14 @@
-#include "render/SceneRenderer.h"
+#include "app/gl/SceneRenderer.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/ui/EventSystem.h"
-#include "render/FontCache.h"
-#include "render/GlContext.h"
-#include "render/GlyphAtlas.h"
-#include "render/TextDrawer.h"
-#include "render/UiBatch.h"
-#include "render/UiPass.h"
-#include "render/WorldPass.h"
+#include "app/gl/FontCache.h"
+#include "app/gl/GlContext.h"
+#include "app/gl/GlyphAtlas.h"
+#include "app/gl/TextDrawer.h"
+#include "app/gl/UiBatch.h"
+#include "app/gl/UiPass.h"
+#include "app/gl/WorldPass.h"
 
 namespace orvane::render {
 

@@ -1,4 +1,4 @@
-#include "render/ShaderProgram.h"
+#include "app/gl/ShaderProgram.h"
 
 #include <vector>
 

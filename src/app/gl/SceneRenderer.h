@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "render/FrameBuffer.h"
-#include "render/Picture.h"
+#include "app/gl/FrameBuffer.h"
+#include "app/gl/Picture.h"
 
 namespace orvane::platform {
 class Runtime;

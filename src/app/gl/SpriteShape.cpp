@@ -1,4 +1,4 @@
-#include "render/SpriteShape.h"
+#include "app/gl/SpriteShape.h"
 
 #include <algorithm>
 #include <cctype>

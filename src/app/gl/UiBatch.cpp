@@ -1,4 +1,4 @@
-#include "render/UiBatch.h"
+#include "app/gl/UiBatch.h"
 
 #include <algorithm>
 #include <cmath>

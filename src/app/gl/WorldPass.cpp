@@ -1,4 +1,4 @@
-#include "render/WorldPass.h"
+#include "app/gl/WorldPass.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,8 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "render/SpriteShape.h"
-#include "render/TextDrawer.h"
+#include "app/gl/SpriteShape.h"
+#include "app/gl/TextDrawer.h"
 
 namespace orvane::render {
 

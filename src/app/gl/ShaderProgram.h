@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/Gl.h"
+#include "app/gl/Gl.h"
 
 namespace orvane::render {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "render/Gl.h"
-#include "render/Picture.h"
+#include "app/gl/Gl.h"
+#include "app/gl/Picture.h"
 
 namespace orvane::render {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
-#include "render/Gl.h"
-#include "render/ShaderProgram.h"
+#include "app/gl/Gl.h"
+#include "app/gl/ShaderProgram.h"
 
 namespace orvane::render {
 

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "render/Gl.h"
-#include "render/UiBatch.h"
+#include "app/gl/Gl.h"
+#include "app/gl/UiBatch.h"
 
 namespace orvane::render {
 

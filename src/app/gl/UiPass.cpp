@@ -1,11 +1,11 @@
-#include "render/UiPass.h"
+#include "app/gl/UiPass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "render/SpriteShape.h"
-#include "render/TextDrawer.h"
+#include "app/gl/SpriteShape.h"
+#include "app/gl/TextDrawer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "render/GlyphAtlas.h"
+#include "app/gl/GlyphAtlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/FontCache.h"
+#include "app/gl/FontCache.h"
 
 namespace orvane::render {
 

@@ -1,4 +1,4 @@
-#include "render/FrameBuffer.h"
+#include "app/gl/FrameBuffer.h"
 
 #include <algorithm>
 #include <cstring>

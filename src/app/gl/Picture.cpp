@@ -1,4 +1,4 @@
-#include "render/Picture.h"
+#include "app/gl/Picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,12 +1,12 @@
-#include "render/TextDrawer.h"
+#include "app/gl/TextDrawer.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/FontCache.h"
-#include "render/GlyphAtlas.h"
+#include "app/gl/FontCache.h"
+#include "app/gl/GlyphAtlas.h"
 
 namespace orvane::render {
 

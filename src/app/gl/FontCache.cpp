@@ -1,4 +1,4 @@
-#include "render/FontCache.h"
+#include "app/gl/FontCache.h"
 
 #include <SDL_ttf.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/TextAnchor.h"
-#include "render/UiBatch.h"
+#include "app/gl/UiBatch.h"
 
 namespace orvane::render {
 

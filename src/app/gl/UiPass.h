@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ui/UiDrawItem.h"
-#include "render/UiBatch.h"
+#include "app/gl/UiBatch.h"
 
 namespace orvane::platform {
 class Image;

@@ -1,10 +1,10 @@
-#include "render/GlContext.h"
+#include "app/gl/GlContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
 
-#include "render/Gl.h"
+#include "app/gl/Gl.h"
 
 namespace orvane::render {
 
