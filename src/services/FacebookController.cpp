@@ -96,6 +96,12 @@ void FacebookController::SigninToFacebook(SigninCallback callback) {
       });
 }
 
+FacebookController::SigninOutcome FacebookController::OutcomeOf(bool success, const FbConnectResponseDTO& reply,
+                                                                const std::string& localUserId) {
+  if (!success) return SigninOutcome::Failed;
+  return reply.userId == localUserId ? SigninOutcome::Linked : SigninOutcome::OtherAccount;
+}
+
 void FacebookController::LogoutToFacebook() {
   TakeReferences();
   runtime().log().Debug("Fb logout!");

@@ -37,6 +37,10 @@ class FacebookController : public platform::Component {
   bool IsLoggedIn();
   // Signs in with the SDK and links the account with the backend.
   void SigninToFacebook(SigninCallback callback);
+  // What a sign-in's completion means to the dialog that started it: still signed out, linked to
+  // this player, or the backend knows the account under another player (the account switch).
+  enum class SigninOutcome { Failed, Linked, OtherAccount };
+  static SigninOutcome OutcomeOf(bool success, const FbConnectResponseDTO& reply, const std::string& localUserId);
   void LogoutToFacebook();
   void GetMyProfilePictureUrl(PictureCallback callback);
   // A friend's picture, by their Facebook id.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backend/NetworkController.h"
+#include "backend/FbConnectResponseDTO.h"
 #include "boot/ControllerManager.h"
 #include "garage/CarInfoPopup.h"
 #include "platform/core/GameObject.h"
@@ -172,6 +173,10 @@ void PopupController::ShowFacebookAlertPopup(const std::string& accessToken, con
            alert->Init(accessToken, userId, password, nickname, trophy);
          }
        });
+}
+
+void PopupController::ShowFacebookAlertPopup(const std::string& accessToken, const FbConnectResponseDTO& reply) {
+  ShowFacebookAlertPopup(accessToken, reply.userId, reply.password, reply.nickname, reply.trophy);
 }
 
 void PopupController::ShowGDPRPopup() { Open("ShowGDPRPopup", GDPRPopup, Backdrop::Shown, 0.0f, true, {}); }

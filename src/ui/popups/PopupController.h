@@ -12,6 +12,8 @@
 
 namespace orvane {
 
+struct FbConnectResponseDTO;
+
 namespace platform {
 class GameObject;
 class Image;
@@ -72,6 +74,8 @@ class PopupController : public platform::Component {
   void ShowSocialPopup();
   void ShowFacebookAlertPopup(const std::string& accessToken, const std::string& userId, const std::string& password,
                               const std::string& nickname, int trophy);
+  // The same, with the values of the backend's account-link answer.
+  void ShowFacebookAlertPopup(const std::string& accessToken, const FbConnectResponseDTO& reply);
   void ShowGDPRPopup();
   void ShowNoGoldWarningPopup();
   void ShowCarInfoPopup(int carID);

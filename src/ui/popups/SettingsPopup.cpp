@@ -101,20 +101,20 @@ void SettingsPopup::OnFacebookConnectButtonClicked() {
 }
 
 void SettingsPopup::OnSignedIn(bool success, const FbConnectResponseDTO& reply) {
-  if (!success) {
-    SetBusy(false);
-    return;
-  }
   const std::string localId = _userController != nullptr ? _userController->GetUserId() : std::string();
-  if (reply.userId == localId) {
-    SetBusy(false);
-    RefreshFacebookButtons();
-    if (_popupController != nullptr) _popupController->CloseActivePopup(true);
-    return;
-  }
-  if (_popupController != nullptr) {
-    _popupController->ShowFacebookAlertPopup(_facebookController->AccessTokenString, reply.userId, reply.password,
-                                             reply.nickname, reply.trophy);
+  switch (FacebookController::OutcomeOf(success, reply, localId)) {
+    case FacebookController::SigninOutcome::Failed:
+      SetBusy(false);
+      return;
+    case FacebookController::SigninOutcome::Linked:
+      SetBusy(false);
+      RefreshFacebookButtons();
+      if (_popupController != nullptr) _popupController->CloseActivePopup(true);
+      return;
+    case FacebookController::SigninOutcome::OtherAccount:
+      if (_popupController != nullptr)
+        _popupController->ShowFacebookAlertPopup(_facebookController->AccessTokenString, reply);
+      return;
   }
 }
 

@@ -148,19 +148,19 @@ void SocialPopup::OnFacebookConnectButtonClicked() {
 }
 
 void SocialPopup::OnSignedIn(bool success, const FbConnectResponseDTO& reply) {
-  if (!success) {
-    SetBusy(false);
-    return;
-  }
   const std::string localId = _userController != nullptr ? _userController->GetUserId() : std::string();
-  if (reply.userId == localId) {
-    SetBusy(false);
-    Arrange();
-    return;
-  }
-  if (_popupController != nullptr) {
-    _popupController->ShowFacebookAlertPopup(_facebookController->AccessTokenString, reply.userId, reply.password,
-                                             reply.nickname, reply.trophy);
+  switch (FacebookController::OutcomeOf(success, reply, localId)) {
+    case FacebookController::SigninOutcome::Failed:
+      SetBusy(false);
+      return;
+    case FacebookController::SigninOutcome::Linked:
+      SetBusy(false);
+      Arrange();
+      return;
+    case FacebookController::SigninOutcome::OtherAccount:
+      if (_popupController != nullptr)
+        _popupController->ShowFacebookAlertPopup(_facebookController->AccessTokenString, reply);
+      return;
   }
 }
 
