@@ -12,6 +12,7 @@ void Gold::OnTriggerEnter2D(platform::Collider2D&) {
   _isPicked = true;
   if (PickedParticle) PickedParticle->Play(true);
   if (CoinRenderer) CoinRenderer->SetEnabled(false);
+  for (platform::Renderer* detail : CoinDetails) detail->SetEnabled(false);
   if (TriggerCollider) TriggerCollider->SetEnabled(false);
   OnGoldPicked.Raise();
 }

@@ -16,6 +16,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -33,6 +34,7 @@
 #include "race/RaceSounds.h"
 #include "race/RoadSurface.h"
 #include "race/Rotater.h"
+#include "race/Spinner.h"
 #include "race/TriggerParticle.h"
 
 namespace orvane {
@@ -148,6 +150,94 @@ float DefaultDepth(LevelPieceKind kind) {
   }
 }
 
+constexpr float kPi = 3.14159265f;
+
+Outline CircleOutline(Vector2 centre, float radius, int segments) {
+  Outline out;
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    out.push_back(centre + radius * Vector2(std::cos(a), std::sin(a)));
+  }
+  return out;
+}
+
+// A star of `points` tips, the first pointing up.
+Outline StarOutline(Vector2 centre, float outer, float inner, int points) {
+  Outline out;
+  for (int i = 0; i < points * 2; ++i) {
+    const float a = kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
+    out.push_back(centre + (i % 2 == 0 ? outer : inner) * Vector2(std::cos(a), std::sin(a)));
+  }
+  return out;
+}
+
+float SignedArea(const Outline& p) {
+  float area = 0.0f;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vector2 a = p[i], b = p[(i + 1) % p.size()];
+    area += a.x * b.y - a.y * b.x;
+  }
+  return area * 0.5f;
+}
+
+// The sharp convex corners of an outline (the teeth of a spike strip): each as the triangle of
+// the tip and its two neighbours; `body` gets the outline without them. Square corners and
+// blunter stay with the body.
+std::vector<Outline> Teeth(Outline outline, Outline& body) {
+  std::vector<Outline> teeth;
+  body = outline;
+  if (outline.size() < 3) return teeth;
+  if (SignedArea(outline) < 0) std::reverse(outline.begin(), outline.end());
+  const std::size_t n = outline.size();
+  Outline kept;
+  bool adjacent = false, lastWasTip = false, firstIsTip = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector2 a = outline[(i + n - 1) % n], b = outline[i], c = outline[(i + 1) % n];
+    const Vector2 u = a - b, v = c - b;
+    const float lu = glm::length(u), lv = glm::length(v);
+    if (!(lu > 1e-4f) || !(lv > 1e-4f)) continue;
+    const float turn = (b - a).x * (c - b).y - (b - a).y * (c - b).x;
+    const float cosine = glm::dot(u, v) / (lu * lv);
+    const bool tip = turn > 0 && cosine > std::cos(80.0f * kPi / 180.0f);
+    if (tip) {
+      teeth.push_back({a, b, c});
+      adjacent = adjacent || lastWasTip || (i == n - 1 && firstIsTip);
+      if (i == 0) firstIsTip = true;
+    } else {
+      kept.push_back(b);
+    }
+    lastWasTip = tip;
+  }
+  // Two tips side by side would overlap: the outline is drawn whole, in one colour.
+  if (adjacent || kept.size() < 3) return {};
+  body = kept;
+  return teeth;
+}
+
+// Both faces of a flat four-cornered patch (a, b, c, d in order around it).
+void AppendPatch(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  const Vector3 n = glm::normalize(glm::cross(b - a, c - a));
+  auto tri = [&mesh](Vector3 p, Vector3 q, Vector3 r, Vector3 normal) {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const Vector3& v : {p, q, r}) {
+      mesh.vertices.push_back(v);
+      mesh.normals.push_back(normal);
+    }
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+  };
+  tri(a, b, c, n);
+  tri(a, c, d, n);
+  tri(a, c, b, -n);
+  tri(a, d, c, -n);
+}
+
+// A bar from p to q in the x/y plane, `width` across, as an outline.
+Outline BarOutline(Vector2 p, Vector2 q, float width) {
+  const Vector2 along = glm::normalize(q - p);
+  const Vector2 side = Vector2(-along.y, along.x) * (width * 0.5f);
+  return {p - side, q - side, q + side, p + side};
+}
+
 class Builder {
  public:
   Builder(Runtime& runtime, const LevelLoadOptions& options) : _runtime(runtime), _options(options) {}
@@ -184,11 +274,49 @@ class Builder {
   }
   static Color Scaled(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 
+  // Track objects stand in the car's plane, as near the camera as the car, which the fog leaves
+  // alone; fogged like the far scenery they would fade to grey at race distance.
+  std::shared_ptr<Material> Paint(Color color, const std::string& name) {
+    std::shared_ptr<Material>& slot = _paints[name];
+    if (!slot) {
+      slot = Material::Create(color, name);
+      slot->SetFogged(false);
+    }
+    return slot;
+  }
+  std::shared_ptr<Material> OwnPaint(const LevelPiece& piece) {
+    auto material = Material::Create(piece.Color.value_or(DefaultColor(piece.Kind)), piece.Name);
+    material->SetFogged(false);
+    return material;
+  }
+  // Drawn as is, for highlights that should read as light.
+  std::shared_ptr<Material> Light(Color color, const std::string& name) {
+    std::shared_ptr<Material>& slot = _paints[name];
+    if (!slot) {
+      slot = Material::Create(color, name);
+      slot->SetUnlit(true);
+    }
+    return slot;
+  }
+
+  ShapeRenderer& Part(GameObject& parent, const std::string& name, const Vector3& local, Mesh mesh,
+                      std::shared_ptr<Material> material) {
+    GameObject* part = Child(parent, name, local);
+    auto& shape = part->AddComponent<ShapeRenderer>();
+    shape.SetMesh(std::move(mesh));
+    shape.SetMaterial(std::move(material));
+    return shape;
+  }
+
   // A ground piece: the body in the ground colour (or its own), the road band on its top edges
   // and the kerb line on the band's front.
   void DrawGround(GameObject& object, const LevelPiece& piece, const LevelShape& shape) {
     // Hazards keep their warning colour all over: no road on them.
-    if (shape.ShapeType == LevelShape::Type::Circle || object.CompareTag("Obstacle")) {
+    if (object.CompareTag("Obstacle")) {
+      Hazard(object, piece, shape);
+      return;
+    }
+    if (shape.ShapeType == LevelShape::Type::Circle) {
       DrawShape(object, piece, shape);
       return;
     }
@@ -337,11 +465,17 @@ class Builder {
         if (!piece.Hidden) DrawGround(*o, piece, shape);
         break;
       case LevelPieceKind::Obstacle:
+        if (!piece.Hidden) Hazard(*o, piece, shape);
+        break;
       case LevelPieceKind::Decoration:
         if (!piece.Hidden) DrawShape(*o, piece, shape);
         break;
       case LevelPieceKind::Mover: {
-        if (!piece.Hidden) DrawShape(*o, piece, shape);
+        if (!piece.Hidden && shape.ShapeType == LevelShape::Type::Box) {
+          Platform(*o, piece, bounds);
+        } else if (!piece.Hidden) {
+          DrawShape(*o, piece, shape);
+        }
         auto& mover = o->AddComponent<Mover>();
         mover.TargetPosition = piece.TargetPosition;
         mover.Time = piece.Time;
@@ -349,7 +483,7 @@ class Builder {
         break;
       }
       case LevelPieceKind::Rotater: {
-        if (!piece.Hidden) DrawShape(*o, piece, shape);
+        if (!piece.Hidden) RotaterLook(*o, piece, shape);
         auto& rotater = o->AddComponent<Rotater>();
         rotater.RotateSpeed = piece.RotateSpeed;
         rotater.Limit = piece.Limit;
@@ -357,7 +491,7 @@ class Builder {
         break;
       }
       case LevelPieceKind::CarRotater: {
-        if (!piece.Hidden) DrawShape(*o, piece, shape);
+        if (!piece.Hidden) Roller(*o, piece, shape);
         o->AddComponent<CarRotater>().Torque = piece.Torque;
         break;
       }
@@ -381,12 +515,7 @@ class Builder {
       }
       case LevelPieceKind::Gold: {
         auto& gold = o->AddComponent<Gold>();
-        GameObject* coin = Child(*o, "Coin", Vector3(bounds.Center(), 0));
-        auto& coinShape = coin->AddComponent<ShapeRenderer>();
-        coinShape.SetCylinder(std::min(bounds.Size().x, bounds.Size().y) * 0.4f, 0.1f, 20);
-        coinShape.SetMaterial(MaterialFor(piece));
-        if (piece.Hidden) coinShape.SetEnabled(false);
-        gold.CoinRenderer = &coinShape;
+        Coin(*o, gold, piece, bounds);
         gold.TriggerCollider = collider;
         gold.PickedParticle = &Sparkles(*o, "Picked", DefaultColor(LevelPieceKind::Gold), 16);
         break;
@@ -395,19 +524,7 @@ class Builder {
         auto& key = o->AddComponent<Key>();
         GameObject* background = Child(*o, "Background", Vector3(bounds.Center(), 0));
         GameObject* model = Child(*background, "Model");
-        const auto material = MaterialFor(piece);
-        GameObject* ring = Child(*model, "Ring", Vector3(-0.15f, 0, 0));
-        auto& ringShape = ring->AddComponent<ShapeRenderer>();
-        ringShape.SetCylinder(0.14f, 0.06f, 16);
-        ringShape.SetMaterial(material);
-        GameObject* shaft = Child(*model, "Shaft", Vector3(0.1f, 0, 0));
-        auto& shaftShape = shaft->AddComponent<ShapeRenderer>();
-        shaftShape.SetBox(Vector3(0.36f, 0.06f, 0.06f));
-        shaftShape.SetMaterial(material);
-        GameObject* bit = Child(*model, "Bit", Vector3(0.24f, -0.07f, 0));
-        auto& bitShape = bit->AddComponent<ShapeRenderer>();
-        bitShape.SetBox(Vector3(0.06f, 0.1f, 0.06f));
-        bitShape.SetMaterial(material);
+        KeyModel(*background, *model, piece, bounds);
         if (piece.Hidden) background->SetActive(false);
         key.RendererObject = model;
         key.BackgroundObject = background;
@@ -422,11 +539,10 @@ class Builder {
         box.MaxForceY = piece.MaxForceY;
         box.ForceZ = piece.ForceZ;
         GameObject* crate = Child(*o, "Crate", Vector3(bounds.Center(), 0));
-        auto& crateShape = crate->AddComponent<ShapeRenderer>();
-        crateShape.SetBox(Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
-        crateShape.SetMaterial(MaterialFor(piece));
-        if (piece.Hidden) crateShape.SetEnabled(false);
-        box.DisableObjects.push_back(&crateShape);
+        Crate(*crate, box.DisableObjects, piece, Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
+        if (piece.Hidden) {
+          for (Renderer* part : box.DisableObjects) part->SetEnabled(false);
+        }
         GameObject* debris = Child(*o, "Debris", Vector3(bounds.Center(), 0));
         box.Rigidbodies = Debris(*debris, 6, bounds.Size(), piece.Color.value_or(DefaultColor(piece.Kind)),
                                  std::max(0.1f, bounds.Size().x * 0.3f));
@@ -438,10 +554,10 @@ class Builder {
         auto& wall = o->AddComponent<EndGameMultiplier>();
         const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
         GameObject* glass = Child(*o, "Glass", Vector3(bounds.Center(), 0));
-        auto& glassShape = glass->AddComponent<ShapeRenderer>();
-        glassShape.SetBox(Vector3(bounds.Size(), depth));
-        glassShape.SetMaterial(MaterialFor(piece));
-        if (piece.Hidden) glassShape.SetEnabled(false);
+        GlassPane(*glass, piece, Vector3(bounds.Size(), depth));
+        if (piece.Hidden) {
+          for (ShapeRenderer* part : glass->GetComponentsInChildren<ShapeRenderer>(true)) part->SetEnabled(false);
+        }
         GameObject* broken = Child(*o, "BrokenGlass", Vector3(bounds.Center(), 0));
         wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), piece.Color.value_or(DefaultColor(piece.Kind)),
                                     std::max(0.1f, bounds.Size().x * 0.8f));
@@ -474,40 +590,307 @@ class Builder {
     }
   }
 
-  // Two posts and a chequered banner across the top of the zone.
-  void FinishGate(GameObject& object, const Bounds& b) {
-    const auto post = Material::Create(Color::Rgb(60, 60, 66), "FinishPost");
-    const auto white = Material::Create(Color::Rgb(245, 245, 245), "FinishWhite");
-    const auto black = Material::Create(Color::Rgb(25, 25, 25), "FinishBlack");
-    const float height = b.Size().y;
-    for (int side = 0; side < 2; ++side) {
-      const float x = side == 0 ? b.min.x : b.max.x;
-      GameObject* p = Child(object, side == 0 ? "PostNear" : "PostFar", Vector3(x, b.Center().y, -1.2f));
-      auto& shape = p->AddComponent<ShapeRenderer>();
-      shape.SetBox(Vector3(0.15f, height, 0.15f));
-      shape.SetMaterial(post);
-      GameObject* q = Child(object, side == 0 ? "PostNearBack" : "PostFarBack", Vector3(x, b.Center().y, 1.2f));
-      auto& back = q->AddComponent<ShapeRenderer>();
-      back.SetBox(Vector3(0.15f, height, 0.15f));
-      back.SetMaterial(post);
+  // A gold coin facing the camera: a darker rim, a raised face and a star, spinning about the
+  // vertical with a glint that flashes as the face comes round.
+  void Coin(GameObject& object, Gold& gold, const LevelPiece& piece, const Bounds& b) {
+    const float r = std::min(b.Size().x, b.Size().y) * 0.45f;
+    GameObject* coin = Child(object, "Coin", Vector3(b.Center(), 0));
+    auto& rim = coin->AddComponent<ShapeRenderer>();
+    rim.SetCylinder(r, 0.12f, 18);
+    rim.SetMaterial(piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(214, 140, 18), "CoinRim"));
+    Mesh face;
+    ShapeRenderer::AppendExtrusion(face, CircleOutline({0, 0}, r * 0.78f, 18), 0.17f);
+    Mesh star;
+    ShapeRenderer::AppendExtrusion(star, StarOutline({0, 0}, r * 0.5f, r * 0.22f, 5), 0.21f);
+    Mesh glint;
+    const float g = r * 0.55f;
+    // A four-point sparkle just in front of the upper-left of the face.
+    const Outline sparkle = {{0, g}, {g * 0.16f, g * 0.16f}, {g, 0}, {g * 0.16f, -g * 0.16f},
+                             {0, -g}, {-g * 0.16f, -g * 0.16f}, {-g, 0}, {-g * 0.16f, g * 0.16f}};
+    ShapeRenderer::AppendExtrusion(glint, sparkle, 0.0f);
+    ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, std::move(face), Paint(Color::Rgb(255, 206, 48), "CoinFace"));
+    ShapeRenderer& starShape = Part(*coin, "Star", {0, 0, 0}, std::move(star), Paint(Color::Rgb(255, 240, 150), "CoinStar"));
+    ShapeRenderer& glintShape = Part(*coin, "Glint", {-r * 0.42f, r * 0.42f, -0.12f}, std::move(glint),
+                                     Light(Color::Rgb(255, 255, 245), "Glint"));
+    auto& spinner = coin->AddComponent<Spinner>();
+    spinner.Glint = &glintShape.gameObject();
+    // Neighbouring coins a little out of step, so a row of them ripples.
+    spinner.Angle = std::fmod(std::fabs(object.transform().position().x) * 23.0f, 360.0f);
+    glintShape.transform().SetLocalScale(Vector3(0, 0, 1));
+    gold.CoinRenderer = &rim;
+    gold.CoinDetails = {&faceShape, &starShape, &glintShape};
+    if (piece.Hidden) {
+      rim.SetEnabled(false);
+      for (Renderer* detail : gold.CoinDetails) detail->SetEnabled(false);
     }
-    const int squares = std::max(2, static_cast<int>(std::lround(b.Size().x / 0.3f)));
-    const float w = b.Size().x / static_cast<float>(squares);
-    for (int row = 0; row < 2; ++row) {
-      for (int i = 0; i < squares; ++i) {
-        GameObject* cell = Child(object, "Banner" + std::to_string(row) + "_" + std::to_string(i),
-                                 Vector3(b.min.x + w * (static_cast<float>(i) + 0.5f),
-                                         b.max.y - w * (static_cast<float>(row) + 0.5f), -1.2f));
-        auto& shape = cell->AddComponent<ShapeRenderer>();
-        shape.SetBox(Vector3(w, w, 0.05f));
-        shape.SetMaterial((i + row) % 2 == 0 ? white : black);
+  }
+
+  // A key lying flat to the camera: a bow with a hole, a shaft and two teeth, in front of a pale
+  // halo that stays while the key turns.
+  void KeyModel(GameObject& background, GameObject& model, const LevelPiece& piece, const Bounds& b) {
+    const float k = std::min(b.Size().x, b.Size().y) / 0.9f;
+    Mesh halo;
+    ShapeRenderer::AppendExtrusion(halo, CircleOutline({0, 0}, 0.44f * k, 20), 0.0f);
+    // Behind the key, clear of it however it has turned.
+    Part(background, "Halo", {0, 0, 0.45f * k}, std::move(halo), Light(Color::Rgb(255, 250, 210, 90), "KeyHalo"));
+    Mesh key;
+    ShapeRenderer::AppendExtrusion(key, CircleOutline({-0.2f * k, 0}, 0.16f * k, 16), 0.1f * k);
+    ShapeRenderer::AppendBox(key, Vector3(0.09f * k, 0, 0), Vector3(0.46f * k, 0.09f * k, 0.09f * k));
+    ShapeRenderer::AppendBox(key, Vector3(0.28f * k, -0.1f * k, 0), Vector3(0.07f * k, 0.14f * k, 0.09f * k));
+    ShapeRenderer::AppendBox(key, Vector3(0.16f * k, -0.08f * k, 0), Vector3(0.07f * k, 0.1f * k, 0.09f * k));
+    const auto gold = piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(255, 196, 30), "KeyGold");
+    Part(model, "Key", {0, 0, 0}, std::move(key), gold);
+    Mesh hole;
+    ShapeRenderer::AppendExtrusion(hole, CircleOutline({-0.2f * k, 0}, 0.065f * k, 12), 0.12f * k);
+    Part(model, "Hole", {0, 0, 0}, std::move(hole), Paint(Color::Rgb(90, 52, 8), "KeyHole"));
+  }
+
+  // A wooden crate: lighter boards inside a frame of dark beams along every edge, braced
+  // corner to corner on the faces the camera sees.
+  void Crate(GameObject& crate, std::vector<Renderer*>& parts, const LevelPiece& piece, const Vector3& size) {
+    const float beam = std::min({size.x, size.y, size.z}) * 0.14f;
+    auto& core = crate.AddComponent<ShapeRenderer>();
+    core.SetBox(size * 0.96f);
+    core.SetMaterial(piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(214, 150, 80), "CrateBoards"));
+    parts.push_back(&core);
+    Mesh frame;
+    const Vector3 h = size * 0.5f - Vector3(beam * 0.5f);
+    for (int a = -1; a <= 1; a += 2) {
+      for (int c = -1; c <= 1; c += 2) {
+        const float fa = static_cast<float>(a), fc = static_cast<float>(c);
+        ShapeRenderer::AppendBox(frame, Vector3(0, fa * h.y, fc * h.z), Vector3(size.x, beam, beam));
+        ShapeRenderer::AppendBox(frame, Vector3(fa * h.x, 0, fc * h.z), Vector3(beam, size.y, beam));
+        ShapeRenderer::AppendBox(frame, Vector3(fa * h.x, fc * h.y, 0), Vector3(beam, beam, size.z));
+      }
+    }
+    const Outline brace = BarOutline(Vector2(-h.x, -h.y), Vector2(h.x, h.y), beam * 0.9f);
+    ShapeRenderer::AppendExtrusion(frame, brace, beam * 0.5f, -size.z * 0.5f);
+    parts.push_back(&Part(crate, "Frame", {0, 0, 0}, std::move(frame), Paint(Color::Rgb(118, 70, 34), "CrateFrame")));
+  }
+
+  // A pane across the road: a cool tint, a light metal frame and two bright streaks.
+  void GlassPane(GameObject& glass, const LevelPiece& piece, const Vector3& size) {
+    auto& pane = glass.AddComponent<ShapeRenderer>();
+    pane.SetBox(size);
+    auto tint = piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(150, 215, 255, 110), "GlassTint");
+    pane.SetMaterial(std::move(tint));
+    const float bar = std::clamp(size.x * 0.5f, 0.08f, 0.16f);
+    const Vector3 h = size * 0.5f;
+    Mesh frame;
+    for (int c = -1; c <= 1; c += 2) {
+      const float z = static_cast<float>(c) * (h.z - bar * 0.5f);
+      ShapeRenderer::AppendBox(frame, Vector3(0, 0, z), Vector3(size.x + 0.04f, size.y, bar));
+    }
+    ShapeRenderer::AppendBox(frame, Vector3(0, h.y - bar * 0.5f, 0), Vector3(size.x + 0.04f, bar, size.z));
+    ShapeRenderer::AppendBox(frame, Vector3(0, -h.y + bar * 0.5f, 0), Vector3(size.x + 0.04f, bar, size.z));
+    Part(glass, "Frame", {0, 0, 0}, std::move(frame), Paint(Color::Rgb(222, 228, 236), "GlassFrame"));
+    // Diagonal streaks on both broad faces, as light catches a pane.
+    Mesh shine;
+    for (int side = -1; side <= 1; side += 2) {
+      const float x = static_cast<float>(side) * (h.x + 0.01f);
+      for (const float at : {-0.35f, 0.05f}) {
+        const float y0 = at * size.y, w = size.z * (at < 0 ? 0.12f : 0.06f);
+        AppendPatch(shine, Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f), Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f + w),
+                    Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f + w), Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f));
+      }
+    }
+    Part(glass, "Shine", {0, 0, 0}, std::move(shine), Light(Color::Rgb(255, 255, 255, 150), "GlassShine"));
+  }
+
+  // Hazards in warning colours: a bar in red and white diagonal stripes; any other outline with
+  // a dark body and its teeth alternately red and white.
+  void Hazard(GameObject& object, const LevelPiece& piece, const LevelShape& shape) {
+    const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
+    const auto red = Paint(Color::Rgb(226, 44, 36), "HazardRed");
+    const auto white = Paint(Color::Rgb(246, 244, 238), "HazardWhite");
+    if (shape.ShapeType == LevelShape::Type::Circle) {
+      GameObject* disc = Child(object, "Shape", Vector3(shape.Offset, 0));
+      auto& cylinder = disc->AddComponent<ShapeRenderer>();
+      cylinder.SetCylinder(shape.Radius, depth, 24);
+      cylinder.SetMaterial(piece.Color ? OwnPaint(piece) : red);
+      return;
+    }
+    if (shape.ShapeType == LevelShape::Type::Box) {
+      Mesh first, second;
+      Stripes(BoundsOf(shape), depth, first, second);
+      Part(object, "StripesRed", {0, 0, 0}, std::move(first), red);
+      Part(object, "StripesWhite", {0, 0, 0}, std::move(second), white);
+      return;
+    }
+    Outline body;
+    const std::vector<Outline> teeth = Teeth(DrawnOutline(shape), body);
+    Draw(object, body, depth, piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(44, 44, 50), "HazardBody"));
+    Mesh first, second;
+    int index = 0;
+    for (const Outline& tooth : teeth) {
+      ShapeRenderer::AppendExtrusion(index++ % 2 == 0 ? first : second, tooth, depth);
+    }
+    if (index > 0) {
+      Part(object, "TeethRed", {0, 0, 0}, std::move(first), red);
+      Part(object, "TeethWhite", {0, 0, 0}, std::move(second), white);
+    }
+  }
+
+  // Diagonal stripes over a box, alternately into the two meshes.
+  static void Stripes(const Bounds& b, float depth, Mesh& first, Mesh& second) {
+    const Vector2 size = b.Size();
+    const bool alongX = size.x >= size.y;
+    const float length = alongX ? size.x : size.y;
+    const float across = alongX ? size.y : size.x;
+    const float width = std::max(0.25f, across * 1.2f);
+    const int count = std::max(2, static_cast<int>(std::lround(length / width)));
+    const float step = length / static_cast<float>(count);
+    const float skew = std::min(step, across) * 0.8f;
+    auto point = [&](float t, float s) {
+      t = std::clamp(t, 0.0f, length);
+      return alongX ? Vector2(b.min.x + t, b.min.y + s) : Vector2(b.min.x + s, b.min.y + t);
+    };
+    for (int i = 0; i <= count; ++i) {
+      const float t0 = step * static_cast<float>(i), t1 = t0 + step;
+      Outline stripe = {point(t0 - skew, 0), point(t1 - skew, 0), point(t1, across), point(t0, across)};
+      stripe.erase(std::unique(stripe.begin(), stripe.end()), stripe.end());
+      if (stripe.size() >= 3 && std::fabs(SignedArea(stripe)) > 1e-5f) {
+        ShapeRenderer::AppendExtrusion(i % 2 == 0 ? first : second, stripe, depth);
       }
     }
   }
 
+  // A moving platform: steel-blue body with a pale deck and yellow ends, so it stands apart from
+  // the road it runs beside.
+  void Platform(GameObject& object, const LevelPiece& piece, const Bounds& b) {
+    const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
+    Draw(object, BoxOutline(b.Center(), b.Size()), depth,
+         piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(66, 112, 184), "PlatformBody"));
+    const float deck = std::min(0.14f, b.Size().y * 0.3f);
+    Mesh top;
+    ShapeRenderer::AppendBox(top, Vector3(b.Center().x, b.max.y - deck * 0.5f + 0.01f, 0),
+                             Vector3(b.Size().x - 0.04f, deck, depth + 0.04f));
+    Part(object, "Deck", {0, 0, 0}, std::move(top), Paint(Color::Rgb(206, 224, 246), "PlatformDeck"));
+    const float end = std::min(0.3f, b.Size().x * 0.12f);
+    Mesh ends;
+    for (int side = -1; side <= 1; side += 2) {
+      const float x = side < 0 ? b.min.x + end * 0.5f : b.max.x - end * 0.5f;
+      ShapeRenderer::AppendBox(ends, Vector3(x, b.Center().y, 0), Vector3(end, b.Size().y + 0.04f, depth + 0.08f));
+    }
+    Part(object, "Ends", {0, 0, 0}, std::move(ends), Paint(Color::Rgb(252, 196, 36), "PlatformEnds"));
+  }
+
+  // The pin a rotating piece turns about (its origin): a dark hub with a bright bolt.
+  void Hub(GameObject& object, float radius, float depth) {
+    Mesh hub;
+    ShapeRenderer::AppendExtrusion(hub, CircleOutline({0, 0}, radius, 14), depth + 0.16f);
+    Part(object, "Hub", {0, 0, 0}, std::move(hub), Paint(Color::Rgb(52, 54, 62), "Hub"));
+    Mesh bolt;
+    ShapeRenderer::AppendExtrusion(bolt, CircleOutline({0, 0}, radius * 0.42f, 10), depth + 0.24f);
+    Part(object, "Bolt", {0, 0, 0}, std::move(bolt), Paint(Color::Rgb(236, 238, 242), "Bolt"));
+  }
+
+  // A rotating plank: its own colour with a pale deck and the hub it turns on; a hazard one
+  // (tagged "Obstacle") in warning stripes.
+  void RotaterLook(GameObject& object, const LevelPiece& piece, const LevelShape& shape) {
+    const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
+    const Bounds b = BoundsOf(shape);
+    if (object.CompareTag("Obstacle")) {
+      Hazard(object, piece, shape);
+    } else if (shape.ShapeType == LevelShape::Type::Box) {
+      Draw(object, BoxOutline(b.Center(), b.Size()), depth,
+           piece.Color ? OwnPaint(piece) : Paint(DefaultColor(LevelPieceKind::Rotater), "RotaterBody"));
+      const float deck = std::min(0.12f, b.Size().y * 0.3f);
+      Mesh top;
+      ShapeRenderer::AppendBox(top, Vector3(b.Center().x, b.max.y - deck * 0.5f + 0.01f, 0),
+                               Vector3(b.Size().x - 0.04f, deck, depth + 0.04f));
+      Part(object, "Deck", {0, 0, 0}, std::move(top), Paint(Color::Rgb(255, 232, 170), "RotaterDeck"));
+    } else {
+      DrawShape(object, piece, shape);
+    }
+    Hub(object, std::clamp(std::min(b.Size().x, b.Size().y) * 0.7f, 0.22f, 0.5f), depth);
+  }
+
+  // A free-spinning roller: a drum with spokes that show it turn.
+  void Roller(GameObject& object, const LevelPiece& piece, const LevelShape& shape) {
+    const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
+    if (shape.ShapeType != LevelShape::Type::Circle) {
+      DrawShape(object, piece, shape);
+      return;
+    }
+    GameObject* disc = Child(object, "Shape", Vector3(shape.Offset, 0));
+    auto& drum = disc->AddComponent<ShapeRenderer>();
+    drum.SetCylinder(shape.Radius, depth, 24);
+    drum.SetMaterial(piece.Color ? OwnPaint(piece) : Paint(DefaultColor(LevelPieceKind::CarRotater), "RollerDrum"));
+    const float r = shape.Radius * 0.86f;
+    Mesh spokes;
+    for (int i = 0; i < 3; ++i) {
+      const float a = kPi * static_cast<float>(i) / 3.0f;
+      const Vector2 d(std::cos(a) * r, std::sin(a) * r);
+      ShapeRenderer::AppendExtrusion(spokes, BarOutline(-d, d, shape.Radius * 0.16f), depth + 0.06f);
+    }
+    Part(*disc, "Spokes", {0, 0, 0}, std::move(spokes), Paint(Color::Rgb(236, 214, 255), "RollerSpokes"));
+    Hub(*disc, shape.Radius * 0.26f, depth);
+  }
+
+  // The finish: an arch of red and white posts either side of the line, a big chequered banner
+  // facing the camera at the top, and a chequered strip across the road.
+  void FinishGate(GameObject& object, const Bounds& b) {
+    const auto red = Paint(Color::Rgb(226, 44, 36), "FinishRed");
+    const auto white = Paint(Color::Rgb(248, 248, 248), "FinishWhite");
+    const auto black = Paint(Color::Rgb(24, 24, 28), "FinishBlack");
+    const float half = std::max(1.4f, b.Size().x * 0.5f + 0.6f);
+    const float cx = b.Center().x;
+    const float top = b.max.y + 0.3f;
+    const float bottom = b.min.y;
+    const float post = 0.24f;
+    const float front = -1.7f, back = 1.7f;
+    Mesh redParts, whiteParts;
+    const int bands = std::max(2, static_cast<int>(std::lround((top - bottom) / 0.6f)));
+    const float band = (top - bottom) / static_cast<float>(bands);
+    for (const float x : {cx - half, cx + half}) {
+      for (const float z : {front, back}) {
+        for (int i = 0; i < bands; ++i) {
+          ShapeRenderer::AppendBox(i % 2 == 0 ? redParts : whiteParts,
+                                   Vector3(x, bottom + band * (static_cast<float>(i) + 0.5f), z),
+                                   Vector3(post, band, post));
+        }
+      }
+      // The arch's top beam across the road.
+      ShapeRenderer::AppendBox(redParts, Vector3(x, top - post * 0.5f, 0), Vector3(post, post, back - front));
+    }
+    const int columns = std::max(4, static_cast<int>(std::lround(2.0f * half / 0.32f)));
+    const float cell = 2.0f * half / static_cast<float>(columns);
+    const int rows = 3;
+    const float bannerBottom = top - post - cell * static_cast<float>(rows);
+    Mesh board;
+    ShapeRenderer::AppendBox(board, Vector3(cx, bannerBottom + cell * rows * 0.5f, front),
+                             Vector3(2.0f * half, cell * static_cast<float>(rows), 0.06f));
+    for (int row = 0; row < rows; ++row) {
+      for (int i = 0; i < columns; ++i) {
+        if ((i + row) % 2 != 0) continue;
+        ShapeRenderer::AppendBox(whiteParts,
+                                 Vector3(cx - half + cell * (static_cast<float>(i) + 0.5f),
+                                         bannerBottom + cell * (static_cast<float>(row) + 0.5f), front),
+                                 Vector3(cell, cell, 0.09f));
+      }
+    }
+    // Across the road at the line: black board, white squares on top.
+    const float strip = 0.5f;
+    const int squares = static_cast<int>((back - front) / strip);
+    ShapeRenderer::AppendBox(board, Vector3(cx, bottom + 0.03f, 0), Vector3(2.0f * strip, 0.03f, back - front));
+    for (int i = 0; i < squares; ++i) {
+      for (int col = 0; col < 2; ++col) {
+        if ((i + col) % 2 != 0) continue;
+        ShapeRenderer::AppendBox(whiteParts,
+                                 Vector3(cx - strip * 0.5f + strip * static_cast<float>(col), bottom + 0.04f,
+                                         front + strip * (static_cast<float>(i) + 0.5f)),
+                                 Vector3(strip, 0.03f, strip));
+      }
+    }
+    Part(object, "GateRed", {0, 0, 0}, std::move(redParts), red);
+    Part(object, "GateWhite", {0, 0, 0}, std::move(whiteParts), white);
+    Part(object, "GateBlack", {0, 0, 0}, std::move(board), black);
+  }
+
   // Arrows along the bottom of the zone, pointing forward.
   void Chevrons(GameObject& object, const LevelPiece& piece, const Bounds& b) {
-    const auto material = MaterialFor(piece);
+    const auto material = OwnPaint(piece);
     const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
     const float size = std::clamp(b.Size().y * 0.5f, 0.2f, 0.5f);
     const int count = std::max(1, static_cast<int>(b.Size().x / (size * 1.6f)));
@@ -526,6 +909,7 @@ class Builder {
  private:
   Runtime& _runtime;
   LevelLoadOptions _options;
+  std::map<std::string, std::shared_ptr<Material>> _paints;
 };
 
 }  // namespace

@@ -134,6 +134,25 @@ Mesh ShapeRenderer::BuildExtrusion(const std::vector<Vector2>& source, float dep
   return mesh;
 }
 
+void ShapeRenderer::AppendBox(Mesh& mesh, Vector3 centre, Vector3 size) {
+  const Vector3 h = size * 0.5f;
+  const Vector3 x(h.x, 0, 0), y(0, h.y, 0), z(0, 0, h.z);
+  AddFace(mesh, centre + x, y, z);
+  AddFace(mesh, centre - x, z, y);
+  AddFace(mesh, centre + y, z, x);
+  AddFace(mesh, centre - y, x, z);
+  AddFace(mesh, centre + z, x, y);
+  AddFace(mesh, centre - z, y, x);
+}
+
+void ShapeRenderer::AppendExtrusion(Mesh& mesh, const std::vector<Vector2>& outline, float depth, float z) {
+  const Mesh part = BuildExtrusion(outline, depth);
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (const Vector3& v : part.vertices) mesh.vertices.push_back(v + Vector3(0, 0, z));
+  mesh.normals.insert(mesh.normals.end(), part.normals.begin(), part.normals.end());
+  for (const std::uint32_t i : part.indices) mesh.indices.push_back(base + i);
+}
+
 void ShapeRenderer::Changed() { ++_version; }
 
 void ShapeRenderer::SetPolygon(std::vector<Vector2> outline, float depth) {
@@ -170,6 +189,12 @@ void ShapeRenderer::SetQuad(Vector2 size) {
   Changed();
 }
 
+void ShapeRenderer::SetMesh(Mesh mesh) {
+  _kind = ShapeKind::Mesh;
+  _given = std::move(mesh);
+  Changed();
+}
+
 const Mesh& ShapeRenderer::mesh() const {
   if (_builtVersion == _version) return _mesh;
   _builtVersion = _version;
@@ -181,17 +206,12 @@ const Mesh& ShapeRenderer::mesh() const {
     case ShapeKind::Cylinder:
       _mesh = BuildExtrusion(Circle(_radius, _segments), _depth);
       break;
-    case ShapeKind::Box: {
-      const Vector3 h = _size * 0.5f;
-      const Vector3 x(h.x, 0, 0), y(0, h.y, 0), z(0, 0, h.z);
-      AddFace(_mesh, x, y, z);
-      AddFace(_mesh, -x, z, y);
-      AddFace(_mesh, y, z, x);
-      AddFace(_mesh, -y, x, z);
-      AddFace(_mesh, z, x, y);
-      AddFace(_mesh, -z, y, x);
+    case ShapeKind::Box:
+      AppendBox(_mesh, Vector3(0.0f), _size);
       break;
-    }
+    case ShapeKind::Mesh:
+      _mesh = _given;
+      break;
     case ShapeKind::Quad:
       AddFace(_mesh, Vector3(0.0f), Vector3(0, _size.y * 0.5f, 0), Vector3(_size.x * 0.5f, 0, 0));
       break;

@@ -9,14 +9,15 @@
 
 namespace orvane::platform {
 
-enum class ShapeKind { Polygon, Box, Cylinder, Sphere, Quad };
+enum class ShapeKind { Polygon, Box, Cylinder, Sphere, Quad, Mesh };
 
 // A solid the front end draws with its material, in the object's local space:
 //   Polygon  a 2D outline (x, y) extruded along z from -depth/2 to +depth/2 (track pieces);
 //   Box      centred, of the given size;
 //   Cylinder its axis along z (a wheel seen from the side), depth long;
 //   Sphere   centred;
-//   Quad     in the z = 0 plane, facing -z (towards a camera looking along +z).
+//   Quad     in the z = 0 plane, facing -z (towards a camera looking along +z);
+//   Mesh     triangles given as they are (several parts of one colour drawn as one renderer).
 // mesh() gives flat-shaded triangles, rebuilt when the shape changes.
 class ShapeRenderer : public Renderer {
  public:
@@ -28,6 +29,7 @@ class ShapeRenderer : public Renderer {
   void SetCylinder(float radius, float depth, int segments = 24);
   void SetSphere(float radius, int segments = 16);
   void SetQuad(Vector2 size);
+  void SetMesh(Mesh mesh);
 
   const std::vector<Vector2>& outline() const { return _outline; }
   float depth() const { return _depth; }
@@ -43,6 +45,10 @@ class ShapeRenderer : public Renderer {
   // counter-clockwise in x/y.
   static std::vector<std::uint32_t> Triangulate(const std::vector<Vector2>& outline);
   static Mesh BuildExtrusion(const std::vector<Vector2>& outline, float depth);
+  // A box of the given size centred at `centre`, and an outline extruded between z - depth/2 and
+  // z + depth/2, appended to `mesh` (for building Mesh shapes).
+  static void AppendBox(Mesh& mesh, Vector3 centre, Vector3 size);
+  static void AppendExtrusion(Mesh& mesh, const std::vector<Vector2>& outline, float depth, float z = 0.0f);
 
  private:
   void Changed();
@@ -55,6 +61,7 @@ class ShapeRenderer : public Renderer {
   int _segments = 24;
   std::uint64_t _version = 1;
   mutable std::uint64_t _builtVersion = 0;
+  Mesh _given;
   mutable Mesh _mesh;
 };
 
