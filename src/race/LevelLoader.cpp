@@ -593,7 +593,8 @@ class Builder {
   // A gold coin facing the camera: a darker rim, a raised face and a star, spinning about the
   // vertical with a glint that flashes as the face comes round.
   void Coin(GameObject& object, Gold& gold, const LevelPiece& piece, const Bounds& b) {
-    const float r = std::min(b.Size().x, b.Size().y) * 0.45f;
+    // A little larger than the trigger: coins are small at race distance.
+    const float r = std::min(b.Size().x, b.Size().y) * 0.55f;
     GameObject* coin = Child(object, "Coin", Vector3(b.Center(), 0));
     auto& rim = coin->AddComponent<ShapeRenderer>();
     rim.SetCylinder(r, 0.12f, 18);
@@ -628,11 +629,12 @@ class Builder {
   // A key lying flat to the camera: a bow with a hole, a shaft and two teeth, in front of a pale
   // halo that stays while the key turns.
   void KeyModel(GameObject& background, GameObject& model, const LevelPiece& piece, const Bounds& b) {
-    const float k = std::min(b.Size().x, b.Size().y) / 0.9f;
+    // As wide as the trigger, so it reads at race distance.
+    const float k = std::min(b.Size().x, b.Size().y) / 0.9f * 1.35f;
     Mesh halo;
     ShapeRenderer::AppendExtrusion(halo, CircleOutline({0, 0}, 0.44f * k, 20), 0.0f);
-    // Behind the key, clear of it however it has turned.
-    Part(background, "Halo", {0, 0, 0.45f * k}, std::move(halo), Light(Color::Rgb(255, 250, 210, 90), "KeyHalo"));
+    // Behind the key, clear of it however it has turned; warm, so it stands out on a pale sky.
+    Part(background, "Halo", {0, 0, 0.45f * k}, std::move(halo), Light(Color::Rgb(255, 170, 40, 120), "KeyHalo"));
     Mesh key;
     ShapeRenderer::AppendExtrusion(key, CircleOutline({-0.2f * k, 0}, 0.16f * k, 16), 0.1f * k);
     ShapeRenderer::AppendBox(key, Vector3(0.09f * k, 0, 0), Vector3(0.46f * k, 0.09f * k, 0.09f * k));
@@ -762,11 +764,12 @@ class Builder {
     Draw(object, BoxOutline(b.Center(), b.Size()), depth,
          piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(66, 112, 184), "PlatformBody"));
     const float deck = std::min(0.14f, b.Size().y * 0.3f);
+    const float end = std::min(0.3f, b.Size().x * 0.12f);
+    // Between the ends, not through them: faces this close fight in the depth buffer.
     Mesh top;
     ShapeRenderer::AppendBox(top, Vector3(b.Center().x, b.max.y - deck * 0.5f + 0.01f, 0),
-                             Vector3(b.Size().x - 0.04f, deck, depth + 0.04f));
+                             Vector3(b.Size().x - 2.0f * end, deck, depth + 0.04f));
     Part(object, "Deck", {0, 0, 0}, std::move(top), Paint(Color::Rgb(206, 224, 246), "PlatformDeck"));
-    const float end = std::min(0.3f, b.Size().x * 0.12f);
     Mesh ends;
     for (int side = -1; side <= 1; side += 2) {
       const float x = side < 0 ? b.min.x + end * 0.5f : b.max.x - end * 0.5f;

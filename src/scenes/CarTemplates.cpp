@@ -17,6 +17,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "race/AudioSource.h"
 #include "race/Car.h"
+#include "race/CarShadow.h"
 #include "race/CarStuckDetector.h"
 #include "race/CarTopPart.h"
 #include "race/RaceSounds.h"
@@ -406,6 +407,13 @@ void BuildCar(GameObject& root, const CarDesign& d) {
   BuildWheelVisual(*shell, "WheelFrontNear", Vector3(d.FrontWheel, -side), d.WheelRadius, body, tyre, hub);
   BuildWheelVisual(*shell, "WheelBackFar", Vector3(d.BackWheel, side), d.WheelRadius, body, tyre, hub);
   BuildWheelVisual(*shell, "WheelFrontFar", Vector3(d.FrontWheel, side), d.WheelRadius, body, tyre, hub);
+
+  auto& shadow = root.AddComponent<CarShadow>();
+  shadow.BodyRenderer = shell;
+  shadow.BackWheel = d.BackWheel;
+  shadow.FrontWheel = d.FrontWheel;
+  shadow.WheelRadius = d.WheelRadius;
+  shadow.Width = d.BodyDepth;
 
   auto& stuck = root.AddComponent<CarStuckDetector>();
   auto& engine = root.AddComponent<AudioSource>();

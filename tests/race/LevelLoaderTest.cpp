@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RaceFixture.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -101,6 +104,102 @@ TEST_F(LevelLoaderTest, GroundPiecesCarryTheRoadBandOverADarkerBody) {
   EXPECT_EQ(spikes->Find("Road0"), nullptr);
   // The band never reaches below the body: the ground plane is placed from the lowest point.
   EXPECT_NEAR(*GroundPlane::LowestPoint(root), -2.0f, 1e-4f);
+}
+
+// Area of the faces of `shape` that look along -z (towards the camera).
+float FrontArea(const ShapeRenderer& shape) {
+  const Mesh& mesh = shape.mesh();
+  float area = 0;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const Vector3 a = mesh.vertices[mesh.indices[t]], b = mesh.vertices[mesh.indices[t + 1]],
+                  c = mesh.vertices[mesh.indices[t + 2]];
+    const Vector3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) > 0 && glm::normalize(n).z < -0.999f) area += glm::length(n) * 0.5f;
+  }
+  return area;
+}
+
+const ShapeRenderer& RendererAt(GameObject& root, const std::string& path) {
+  GameObject* object = root.Find(path);
+  if (object == nullptr || object->GetComponent<ShapeRenderer>() == nullptr) throw std::runtime_error(path);
+  return *object->GetComponent<ShapeRenderer>();
+}
+
+// Hazards are drawn in two warning colours that together cover exactly the collider's outline,
+// which stays as the level gives it.
+TEST_F(LevelLoaderTest, HazardsTakeWarningColoursOverTheirUnchangedOutline) {
+  // A spike strip as the levels have them: a 4 x 0.4 base with four teeth 0.7 tall on top.
+  const std::vector<Vector2> spikes = {{0, 0}, {4, 0}, {4, 0.4f}, {3.5f, 1.1f}, {3, 0.4f}, {2.5f, 1.1f}, {2, 0.4f},
+                                       {1.5f, 1.1f}, {1, 0.4f}, {0.5f, 1.1f}, {0, 0.4f}};
+  std::string points;
+  for (const Vector2& p : spikes) points += (points.empty() ? "" : ",") + ("[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
+  const std::string text = R"({"Level": {"Id": 3, "FinishLine": [50, 0]}, "Pieces": [
+    {"Kind": "Obstacle", "Name": "Spikes", "Position": [10, 0],
+     "Shape": {"Type": "Chain", "Loop": true, "Points": [)" + points + R"(]}},
+    {"Kind": "Rotater", "Name": "Blade", "Position": [20, 3], "Tag": "Obstacle", "RotateSpeed": 90,
+     "Shape": {"Type": "Box", "Size": [3, 0.3]}}]})";
+  LevelLoadResult result = LevelLoader::LoadText(runtime, text, "hazards");
+  ASSERT_TRUE(result.ok()) << result.error;
+  GameObject& root = result.level->gameObject();
+
+  const auto* edge = root.Find("Spikes")->GetComponent<EdgeCollider2D>();
+  ASSERT_NE(edge, nullptr);
+  ASSERT_EQ(edge->points().size(), spikes.size());
+  for (std::size_t i = 0; i < spikes.size(); ++i) EXPECT_NEAR(glm::length(edge->points()[i] - spikes[i]), 0.0f, 1e-5f);
+
+  struct Case {
+    std::string piece, first, second;
+    float area;        // of the whole outline
+    float firstArea;   // of the first colour (the second has the rest, less any body)
+    float secondArea;
+  };
+  const Case cases[] = {
+      // Teeth alternate red and white over a dark base; four teeth of 0.35 each.
+      {"Spikes", "Spikes/TeethRed", "Spikes/TeethWhite", 4 * 0.4f + 4 * 0.35f, 2 * 0.35f, 2 * 0.35f},
+      // A bar in diagonal stripes all along.
+      {"Blade", "Blade/StripesRed", "Blade/StripesWhite", 3 * 0.3f, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    const ShapeRenderer& first = RendererAt(root, c.first);
+    const ShapeRenderer& second = RendererAt(root, c.second);
+    EXPECT_NE(first.material()->color(), second.material()->color());
+    float total = FrontArea(first) + FrontArea(second);
+    if (const auto* body = root.Find(c.piece)->GetComponent<ShapeRenderer>()) total += FrontArea(*body);
+    EXPECT_NEAR(total, c.area, 1e-3f) << "no gap, no overlap";
+    if (c.firstArea >= 0) {
+      EXPECT_NEAR(FrontArea(first), c.firstArea, 1e-3f);
+      EXPECT_NEAR(FrontArea(second), c.secondArea, 1e-3f);
+    } else {
+      EXPECT_GT(FrontArea(first), 0.3f * c.area);
+      EXPECT_GT(FrontArea(second), 0.3f * c.area);
+    }
+  }
+}
+
+// What stands in the car's plane is drawn without the distance fog, as the car is; the ground
+// and the scenery keep it.
+TEST_F(LevelLoaderTest, TrackObjectsAreDrawnFogFree) {
+  LevelLoadResult result = LevelLoader::LoadText(runtime, GoodLevel, "Levels/Level12");
+  ASSERT_TRUE(result.ok()) << result.error;
+  GameObject& root = result.level->gameObject();
+  Level& pickups = LoadTrack("pickups.json");
+  const std::pair<GameObject*, bool> cases[] = {
+      {root.Find("Road"), true},         {root.Find("LiftA"), false},     {root.Find("Arm"), false},
+      {root.Find("Goal"), false},        {root.Find("Bonus/Glass"), false}, {pickups.gameObject().Find("Coin"), false},
+      {pickups.gameObject().Find("Key"), false}, {pickups.gameObject().Find("Crate/Crate"), false},
+  };
+  for (const auto& [object, fogged] : cases) {
+    ASSERT_NE(object, nullptr);
+    SCOPED_TRACE(object->name());
+    const auto shapes = object->GetComponentsInChildren<ShapeRenderer>(true);
+    ASSERT_FALSE(shapes.empty());
+    for (ShapeRenderer* shape : shapes) {
+      if (shape->material()->unlit()) continue;  // highlights: no fog either way
+      if (object->name() == "Road" && shape->gameObject().name() != "Road") continue;  // band and kerb
+      EXPECT_EQ(shape->material()->fogged(), fogged) << shape->gameObject().name();
+    }
+  }
 }
 
 TEST_F(LevelLoaderTest, FinishLineMayBeAPoint) {

@@ -8,6 +8,7 @@
 #include "platform/physics/DebrisBody3D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "race/Box.h"
 #include "race/CarRotater.h"
@@ -20,6 +21,7 @@
 #include "race/Key.h"
 #include "race/Mover.h"
 #include "race/Rotater.h"
+#include "race/Spinner.h"
 #include "race/TriggerParticle.h"
 
 namespace orvane::racetest {
@@ -181,9 +183,34 @@ TEST_F(TrackObjectsTest, CoinAndKeyAreTakenOnce) {
   ASSERT_NE(gold, nullptr);
   ASSERT_NE(key, nullptr);
   EXPECT_FALSE(gold->CoinRenderer->enabled());
+  for (ShapeRenderer* part : gold->gameObject().GetComponentsInChildren<ShapeRenderer>(true)) {
+    EXPECT_FALSE(part->visible()) << "no part of a taken coin stays: " << part->gameObject().name();
+  }
   EXPECT_FALSE(gold->TriggerCollider->enabled());
   EXPECT_FALSE(key->BackgroundObject->activeSelf());
   EXPECT_TRUE(key->IsPicked());
+}
+
+TEST_F(TrackObjectsTest, CoinTurnsAboutTheVerticalAndGlintsAsItsFaceComesRound) {
+  LoadTrack("pickups.json");
+  auto* gold = runtime.FindObjectOfType<Gold>();
+  ASSERT_NE(gold, nullptr);
+  auto* spinner = gold->gameObject().GetComponentInChildren<Spinner>();
+  ASSERT_NE(spinner, nullptr);
+  ASSERT_NE(spinner->Glint, nullptr);
+  GameObject& coin = spinner->gameObject();
+  struct Case {
+    float angle;  // 0 = face towards the camera
+    float glint;  // the glint's size
+  };
+  const Case cases[] = {{0, 1}, {330, 0.18f}, {90, 0}, {180, 0}, {270, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    spinner->Angle = c.angle - spinner->DegreesPerSecond * h;  // lands on c.angle in the next frame
+    Step(1);
+    EXPECT_NEAR(Rotation::Angle(coin.transform().localRotation(), Rotation::Euler(0, c.angle, 0)), 0.0f, 0.2f);
+    EXPECT_NEAR(spinner->Glint->transform().localScale().x, c.glint, 0.02f);
+  }
 }
 
 TEST_F(TrackObjectsTest, KeyModelTurnsAboutTheVertical) {
@@ -218,6 +245,9 @@ TEST_F(TrackObjectsTest, CrateBreaksOnlyForTheCar) {
   for (int i = 0; i < 150 && !crate->IsBroken(); ++i) Step();
   ASSERT_TRUE(crate->IsBroken());
   EXPECT_FALSE(crate->DisableObjects.front()->enabled());
+  const auto whole = crate->gameObject().Find("Crate")->GetComponentsInChildren<ShapeRenderer>(true);
+  ASSERT_GE(whole.size(), 2u) << "boards and frame";
+  for (ShapeRenderer* part : whole) EXPECT_FALSE(part->visible()) << part->gameObject().name();
   EXPECT_TRUE(crate->EnableObjects.front()->activeSelf());
   for (DebrisBody3D* piece : crate->Rigidbodies) {
     EXPECT_NE(piece->velocity(), Vector3(0, 0, 0)) << "thrown";
@@ -225,7 +255,7 @@ TEST_F(TrackObjectsTest, CrateBreaksOnlyForTheCar) {
 
   crate->Restart();
   EXPECT_FALSE(crate->IsBroken());
-  EXPECT_TRUE(crate->DisableObjects.front()->enabled());
+  for (ShapeRenderer* part : whole) EXPECT_TRUE(part->visible()) << part->gameObject().name();
   EXPECT_FALSE(crate->EnableObjects.front()->activeSelf());
 }
 

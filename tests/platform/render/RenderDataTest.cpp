@@ -100,6 +100,29 @@ TEST(ShapeRenderer, BoxesAndQuadsFaceOutward) {
   MeshArea(shape.mesh(), {0, 0, 1});  // checks the winding
 }
 
+// Parts joined into one mesh keep their own places and face outward like the shapes they copy.
+TEST(ShapeRenderer, MeshShapesJoinPartsWhereTheyArePut) {
+  Mesh mesh;
+  ShapeRenderer::AppendBox(mesh, {5, 0, 0}, {2, 4, 6});
+  ShapeRenderer::AppendExtrusion(mesh, {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 2.0f, -4.0f);
+  Runtime runtime;
+  auto& shape = runtime.CreateObject("Parts")->AddComponent<ShapeRenderer>();
+  const auto version = shape.shapeVersion();
+  shape.SetMesh(mesh);
+  EXPECT_NE(shape.shapeVersion(), version);
+  EXPECT_EQ(shape.kind(), ShapeKind::Mesh);
+  EXPECT_EQ(shape.mesh().triangleCount(), 12u + 4u * 2 + 6u * 2);
+  EXPECT_NEAR(MeshArea(shape.mesh(), {0, 0, -1}), 8.0f + 5.0f, 1e-4f);  // box front and the L's
+  EXPECT_NEAR(MeshArea(shape.mesh(), {1, 0, 0}), 24.0f + (1 + 2) * 2.0f, 1e-4f);  // and the L's two right sides
+  Vector3 lo(1e9f), hi(-1e9f);
+  for (const Vector3& v : shape.mesh().vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  EXPECT_EQ(lo, Vector3(0, -2, -5));  // the L's front at z = -5
+  EXPECT_EQ(hi, Vector3(6, 3, 3));    // the box's far corner
+}
+
 class Particles : public ::testing::Test {
  protected:
   void SetUp() override {
