@@ -48,8 +48,8 @@ class CarShadow : public platform::Component {
   void OnDestroy() override;
 
  private:
-  void Add(const char* name, std::vector<platform::Vector3> centres, platform::Vector2 radii,
-           platform::Vector2 from, float rest, float alpha);
+  void Add(const char* name, std::vector<platform::Vector3> centres, platform::Vector2 radii, platform::Vector2 from,
+           float rest, float alpha);
   void Place(Patch& patch);
 
   std::vector<Patch> _patches;

@@ -597,20 +597,24 @@ class Builder {
     const float r = std::min(b.Size().x, b.Size().y) * 0.55f;
     GameObject* coin = Child(object, "Coin", Vector3(b.Center(), 0));
     auto& rim = coin->AddComponent<ShapeRenderer>();
-    rim.SetCylinder(r, 0.12f, 18);
+    rim.SetCylinder(r, 0.12f, 16);
     rim.SetMaterial(piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(214, 140, 18), "CoinRim"));
     Mesh face;
-    ShapeRenderer::AppendExtrusion(face, CircleOutline({0, 0}, r * 0.78f, 18), 0.17f);
+    ShapeRenderer::AppendExtrusion(face, CircleOutline({0, 0}, r * 0.78f, 16), 0.17f);
     Mesh star;
     ShapeRenderer::AppendExtrusion(star, StarOutline({0, 0}, r * 0.5f, r * 0.22f, 5), 0.21f);
     Mesh glint;
     const float g = r * 0.55f;
     // A four-point sparkle just in front of the upper-left of the face.
-    const Outline sparkle = {{0, g}, {g * 0.16f, g * 0.16f}, {g, 0}, {g * 0.16f, -g * 0.16f},
+    const Outline sparkle = {{0, g},  {g * 0.16f, g * 0.16f},   {g, 0},  {g * 0.16f, -g * 0.16f},
                              {0, -g}, {-g * 0.16f, -g * 0.16f}, {-g, 0}, {-g * 0.16f, g * 0.16f}};
     ShapeRenderer::AppendExtrusion(glint, sparkle, 0.0f);
-    ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, std::move(face), Paint(Color::Rgb(255, 206, 48), "CoinFace"));
-    ShapeRenderer& starShape = Part(*coin, "Star", {0, 0, 0}, std::move(star), Paint(Color::Rgb(255, 240, 150), "CoinStar"));
+    auto facePaint = Paint(Color::Rgb(255, 206, 48), "CoinFace");
+    // A warm glow of its own, so the face stays bright gold when turned from the light.
+    facePaint->SetEmissionColor(Color::Rgb(70, 45, 0));
+    ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, std::move(face), facePaint);
+    ShapeRenderer& starShape =
+        Part(*coin, "Star", {0, 0, 0}, std::move(star), Paint(Color::Rgb(255, 240, 150), "CoinStar"));
     ShapeRenderer& glintShape = Part(*coin, "Glint", {-r * 0.42f, r * 0.42f, -0.12f}, std::move(glint),
                                      Light(Color::Rgb(255, 255, 245), "Glint"));
     auto& spinner = coin->AddComponent<Spinner>();
@@ -631,10 +635,15 @@ class Builder {
   void KeyModel(GameObject& background, GameObject& model, const LevelPiece& piece, const Bounds& b) {
     // As wide as the trigger, so it reads at race distance.
     const float k = std::min(b.Size().x, b.Size().y) / 0.9f * 1.35f;
+    // A ring around the key, wider than the key is long, so the key turns inside it; warm, so it
+    // stands out on a pale sky.
     Mesh halo;
-    ShapeRenderer::AppendExtrusion(halo, CircleOutline({0, 0}, 0.44f * k, 20), 0.0f);
-    // Behind the key, clear of it however it has turned; warm, so it stands out on a pale sky.
-    Part(background, "Halo", {0, 0, 0.45f * k}, std::move(halo), Light(Color::Rgb(255, 170, 40, 120), "KeyHalo"));
+    const Outline inner = CircleOutline({0, 0}, 0.42f * k, 24), outer = CircleOutline({0, 0}, 0.5f * k, 24);
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+      const std::size_t j = (i + 1) % inner.size();
+      AppendPatch(halo, Vector3(inner[i], 0), Vector3(outer[i], 0), Vector3(outer[j], 0), Vector3(inner[j], 0));
+    }
+    Part(background, "Halo", {0, 0, 0}, std::move(halo), Light(Color::Rgb(255, 160, 30, 190), "KeyHalo"));
     Mesh key;
     ShapeRenderer::AppendExtrusion(key, CircleOutline({-0.2f * k, 0}, 0.16f * k, 16), 0.1f * k);
     ShapeRenderer::AppendBox(key, Vector3(0.09f * k, 0, 0), Vector3(0.46f * k, 0.09f * k, 0.09f * k));
@@ -692,8 +701,9 @@ class Builder {
       const float x = static_cast<float>(side) * (h.x + 0.01f);
       for (const float at : {-0.35f, 0.05f}) {
         const float y0 = at * size.y, w = size.z * (at < 0 ? 0.12f : 0.06f);
-        AppendPatch(shine, Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f), Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f + w),
-                    Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f + w), Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f));
+        AppendPatch(shine, Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f),
+                    Vector3(x, y0 - 0.25f * size.y, -h.z * 0.6f + w), Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f + w),
+                    Vector3(x, y0 + 0.25f * size.y, h.z * 0.2f));
       }
     }
     Part(glass, "Shine", {0, 0, 0}, std::move(shine), Light(Color::Rgb(255, 255, 255, 150), "GlassShine"));
@@ -772,8 +782,9 @@ class Builder {
     Part(object, "Deck", {0, 0, 0}, std::move(top), Paint(Color::Rgb(206, 224, 246), "PlatformDeck"));
     Mesh ends;
     for (int side = -1; side <= 1; side += 2) {
-      const float x = side < 0 ? b.min.x + end * 0.5f : b.max.x - end * 0.5f;
-      ShapeRenderer::AppendBox(ends, Vector3(x, b.Center().y, 0), Vector3(end, b.Size().y + 0.04f, depth + 0.08f));
+      // Standing a little proud of the body on every side, the outer face too.
+      const float x = side < 0 ? b.min.x + end * 0.5f - 0.03f : b.max.x - end * 0.5f + 0.03f;
+      ShapeRenderer::AppendBox(ends, Vector3(x, b.Center().y, 0), Vector3(end + 0.06f, b.Size().y + 0.06f, depth + 0.1f));
     }
     Part(object, "Ends", {0, 0, 0}, std::move(ends), Paint(Color::Rgb(252, 196, 36), "PlatformEnds"));
   }
@@ -844,7 +855,7 @@ class Builder {
     const float post = 0.24f;
     const float front = -1.7f, back = 1.7f;
     Mesh redParts, whiteParts;
-    const int bands = std::max(2, static_cast<int>(std::lround((top - bottom) / 0.6f)));
+    const int bands = std::max(2, static_cast<int>(std::lround((top - bottom) / 0.8f)));
     const float band = (top - bottom) / static_cast<float>(bands);
     for (const float x : {cx - half, cx + half}) {
       for (const float z : {front, back}) {
@@ -867,10 +878,11 @@ class Builder {
     for (int row = 0; row < rows; ++row) {
       for (int i = 0; i < columns; ++i) {
         if ((i + row) % 2 != 0) continue;
-        ShapeRenderer::AppendBox(whiteParts,
-                                 Vector3(cx - half + cell * (static_cast<float>(i) + 0.5f),
-                                         bannerBottom + cell * (static_cast<float>(row) + 0.5f), front),
-                                 Vector3(cell, cell, 0.09f));
+        // Flat squares just proud of the board's face towards the camera.
+        const float x0 = cx - half + cell * static_cast<float>(i), y0 = bannerBottom + cell * static_cast<float>(row);
+        const float z = front - 0.08f;
+        AppendPatch(whiteParts, Vector3(x0, y0, z), Vector3(x0 + cell, y0, z), Vector3(x0 + cell, y0 + cell, z),
+                    Vector3(x0, y0 + cell, z));
       }
     }
     // Across the road at the line: black board, white squares on top.

@@ -129,13 +129,15 @@ const ShapeRenderer& RendererAt(GameObject& root, const std::string& path) {
 // which stays as the level gives it.
 TEST_F(LevelLoaderTest, HazardsTakeWarningColoursOverTheirUnchangedOutline) {
   // A spike strip as the levels have them: a 4 x 0.4 base with four teeth 0.7 tall on top.
-  const std::vector<Vector2> spikes = {{0, 0}, {4, 0}, {4, 0.4f}, {3.5f, 1.1f}, {3, 0.4f}, {2.5f, 1.1f}, {2, 0.4f},
-                                       {1.5f, 1.1f}, {1, 0.4f}, {0.5f, 1.1f}, {0, 0.4f}};
+  const std::vector<Vector2> spikes = {{0, 0},    {4, 0},       {4, 0.4f}, {3.5f, 1.1f}, {3, 0.4f}, {2.5f, 1.1f},
+                                       {2, 0.4f}, {1.5f, 1.1f}, {1, 0.4f}, {0.5f, 1.1f}, {0, 0.4f}};
   std::string points;
-  for (const Vector2& p : spikes) points += (points.empty() ? "" : ",") + ("[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
+  for (const Vector2& p : spikes)
+    points += (points.empty() ? "" : ",") + ("[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
   const std::string text = R"({"Level": {"Id": 3, "FinishLine": [50, 0]}, "Pieces": [
     {"Kind": "Obstacle", "Name": "Spikes", "Position": [10, 0],
-     "Shape": {"Type": "Chain", "Loop": true, "Points": [)" + points + R"(]}},
+     "Shape": {"Type": "Chain", "Loop": true, "Points": [)" +
+                           points + R"(]}},
     {"Kind": "Rotater", "Name": "Blade", "Position": [20, 3], "Tag": "Obstacle", "RotateSpeed": 90,
      "Shape": {"Type": "Box", "Size": [3, 0.3]}}]})";
   LevelLoadResult result = LevelLoader::LoadText(runtime, text, "hazards");
@@ -149,8 +151,8 @@ TEST_F(LevelLoaderTest, HazardsTakeWarningColoursOverTheirUnchangedOutline) {
 
   struct Case {
     std::string piece, first, second;
-    float area;        // of the whole outline
-    float firstArea;   // of the first colour (the second has the rest, less any body)
+    float area;       // of the whole outline
+    float firstArea;  // of the first colour (the second has the rest, less any body)
     float secondArea;
   };
   const Case cases[] = {
@@ -185,9 +187,14 @@ TEST_F(LevelLoaderTest, TrackObjectsAreDrawnFogFree) {
   GameObject& root = result.level->gameObject();
   Level& pickups = LoadTrack("pickups.json");
   const std::pair<GameObject*, bool> cases[] = {
-      {root.Find("Road"), true},         {root.Find("LiftA"), false},     {root.Find("Arm"), false},
-      {root.Find("Goal"), false},        {root.Find("Bonus/Glass"), false}, {pickups.gameObject().Find("Coin"), false},
-      {pickups.gameObject().Find("Key"), false}, {pickups.gameObject().Find("Crate/Crate"), false},
+      {root.Find("Road"), true},
+      {root.Find("LiftA"), false},
+      {root.Find("Arm"), false},
+      {root.Find("Goal"), false},
+      {root.Find("Bonus/Glass"), false},
+      {pickups.gameObject().Find("Coin"), false},
+      {pickups.gameObject().Find("Key"), false},
+      {pickups.gameObject().Find("Crate/Crate"), false},
   };
   for (const auto& [object, fogged] : cases) {
     ASSERT_NE(object, nullptr);
@@ -195,7 +202,7 @@ TEST_F(LevelLoaderTest, TrackObjectsAreDrawnFogFree) {
     const auto shapes = object->GetComponentsInChildren<ShapeRenderer>(true);
     ASSERT_FALSE(shapes.empty());
     for (ShapeRenderer* shape : shapes) {
-      if (shape->material()->unlit()) continue;  // highlights: no fog either way
+      if (shape->material()->unlit()) continue;                                        // highlights: no fog either way
       if (object->name() == "Road" && shape->gameObject().name() != "Road") continue;  // band and kerb
       EXPECT_EQ(shape->material()->fogged(), fogged) << shape->gameObject().name();
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -14,8 +14,8 @@
 #include "platform/render/ShapeRenderer.h"
 #include "profile/UserController.h"
 #include "race/Car.h"
-#include "race/Level.h"
 #include "race/GameplayController.h"
+#include "race/Level.h"
 #include "scenes/GameplayScene.h"
 #include "support/Harness.h"
 #include "support/Screenshot.h"
@@ -29,8 +29,8 @@ namespace {
 // writes DIR/race-L<level>-<object>.png as the car comes up to the first object of each kind
 // (coin, crate, key, spikes, ...) and DIR/race-L<level>-<seconds>s.png at fixed moments.
 constexpr int Levels[] = {1, 12, 40, 63, 100, 101, 112};
-constexpr const char* Kinds[] = {"Gold", "Crate", "Key", "Spikes", "Ceiling", "Seesaw", "Blade",
-                                 "Roller", "Bridge", "Lift", "Booster", "Glass", "Finish"};
+constexpr const char* Kinds[] = {"Gold",   "Crate",  "Key",  "Spikes",  "Ceiling", "Seesaw", "Blade",
+                                 "Roller", "Bridge", "Lift", "Booster", "Glass",   "Finish"};
 constexpr double Moments[] = {2.0, 10.0};
 
 std::string KindOf(const std::string& name) {
@@ -61,7 +61,10 @@ TEST(RaceShots, DISABLED_ShippedLevels) {
     h.Ads().SetRewardedFill(false);
     h.Boot();
     ASSERT_TRUE(h.RunUntil(
-        [] { return ControllerManager::Instance != nullptr && ControllerManager::Instance->UserController->IsUserRegistered(); },
+        [] {
+          return ControllerManager::Instance != nullptr &&
+                 ControllerManager::Instance->UserController->IsUserRegistered();
+        },
         2.0));
     ControllerManager::Instance->UserController->SetLevel(level);
     ASSERT_TRUE(h.RunUntil(

@@ -112,7 +112,7 @@ TEST(ShapeRenderer, MeshShapesJoinPartsWhereTheyArePut) {
   EXPECT_NE(shape.shapeVersion(), version);
   EXPECT_EQ(shape.kind(), ShapeKind::Mesh);
   EXPECT_EQ(shape.mesh().triangleCount(), 12u + 4u * 2 + 6u * 2);
-  EXPECT_NEAR(MeshArea(shape.mesh(), {0, 0, -1}), 8.0f + 5.0f, 1e-4f);  // box front and the L's
+  EXPECT_NEAR(MeshArea(shape.mesh(), {0, 0, -1}), 8.0f + 5.0f, 1e-4f);            // box front and the L's
   EXPECT_NEAR(MeshArea(shape.mesh(), {1, 0, 0}), 24.0f + (1 + 2) * 2.0f, 1e-4f);  // and the L's two right sides
   Vector3 lo(1e9f), hi(-1e9f);
   for (const Vector3& v : shape.mesh().vertices) {
