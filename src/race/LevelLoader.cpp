@@ -613,8 +613,9 @@ class Builder {
     // A warm glow of its own, so the face stays bright gold when turned from the light.
     facePaint->SetEmissionColor(Color::Rgb(70, 45, 0));
     ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, std::move(face), facePaint);
-    ShapeRenderer& starShape =
-        Part(*coin, "Star", {0, 0, 0}, std::move(star), Paint(Color::Rgb(255, 240, 150), "CoinStar"));
+    auto starPaint = Paint(Color::Rgb(255, 232, 120), "CoinStar");
+    starPaint->SetEmissionColor(Color::Rgb(110, 90, 20));
+    ShapeRenderer& starShape = Part(*coin, "Star", {0, 0, 0}, std::move(star), starPaint);
     ShapeRenderer& glintShape = Part(*coin, "Glint", {-r * 0.42f, r * 0.42f, -0.12f}, std::move(glint),
                                      Light(Color::Rgb(255, 255, 245), "Glint"));
     auto& spinner = coin->AddComponent<Spinner>();
