@@ -7,11 +7,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/ShapeRenderer.h"
 #include "race/GameplayController.h"
 #include "race/GroundPlane.h"
 #include "race/Level.h"
+#include "race/RoadSurface.h"
 
 namespace orvane {
 
@@ -86,18 +89,76 @@ std::vector<Scenery::Prop> Scenery::Layout(std::uint32_t seed, float xMin, float
   return props;
 }
 
+std::vector<Vector2> Scenery::ApronOutline(const std::vector<std::optional<float>>& roadTops, float floor) {
+  std::vector<Vector2> top;
+  for (std::size_t i = 0; i < roadTops.size(); ++i) {
+    top.emplace_back(ApronFrom + ApronStep * static_cast<float>(i), roadTops[i].value_or(floor));
+  }
+  if (top.empty()) return {};
+  // Counter-clockwise: the foot first, then the top from right to left.
+  std::vector<Vector2> outline{{top.front().x - ApronFall, floor}, {top.back().x + ApronFall, floor}};
+  outline.insert(outline.end(), top.rbegin(), top.rend());
+  return outline;
+}
+
+bool Scenery::OnApron(const Prop& prop) {
+  if (prop.kind != Kind::Tree && prop.kind != Kind::Rock) return false;
+  const float reach = prop.width * 0.5f + 1.0f;
+  return prop.x + reach > ApronFrom - ApronFall && prop.x - reach < ApronTo + ApronFall &&
+         prop.z - reach < ApronBack;
+}
+
+bool Scenery::BuildApron(float groundTop) {
+  if (_root == nullptr || GroundMaterial == nullptr) return true;
+  const auto* world = runtime().Find<PhysicsWorld>();
+  if (world == nullptr) return true;
+  // The road's top under each sample, cast from high above; bodies (the car, boxes) are looked
+  // through, only the static track counts.
+  auto roadTop = [&](float x) -> std::optional<float> {
+    float from = 200.0f;
+    for (int tries = 0; tries < 8; ++tries) {
+      auto hit = world->Raycast(Vector2(x, from), Vector2(0, -1), from - groundTop);
+      if (!hit) return std::nullopt;
+      if (hit->rigidbody == nullptr) return hit->point.y;
+      from = hit->point.y - 0.01f;
+    }
+    return std::nullopt;
+  };
+  std::vector<std::optional<float>> tops;
+  for (float x = ApronFrom; x <= ApronTo + 0.001f; x += ApronStep) tops.push_back(roadTop(x));
+  // Not even the start under the car yet: the level's colliders come in with its first step.
+  if (!roadTop(0.0f)) return false;
+  const std::vector<Vector2> outline = ApronOutline(tops, groundTop);
+  GameObject* apron = runtime().CreateObject("Apron", _root);
+  apron->transform().SetPosition(Vector3(0, 0, 0.5f * (ApronFront + ApronBack)));
+  auto& body = apron->AddComponent<ShapeRenderer>();
+  body.SetPolygon(outline, ApronBack - ApronFront);
+  body.SetMaterial(GroundMaterial);
+  if (RoadMaterial != nullptr) {
+    int index = 0;
+    for (const auto& run : RoadSurface::TopRuns(outline)) {
+      GameObject* band = runtime().CreateObject("ApronRoad" + std::to_string(index++), apron);
+      auto& shape = band->AddComponent<ShapeRenderer>();
+      shape.SetPolygon(RoadSurface::Band(run, RoadSurface::Lift, RoadSurface::BandHeight), ApronBack - ApronFront + 0.04f);
+      shape.SetMaterial(RoadMaterial);
+    }
+  }
+  return true;
+}
+
 void Scenery::Update() {
   const Level* level = GameplayController != nullptr ? GameplayController->CurrentLevel() : nullptr;
   const float groundTop =
       Ground != nullptr ? Ground->transform().position().y + 0.5f * Ground->Thickness : transform().position().y;
-  if (_built && level == _builtFor.Get() && groundTop == _builtGround) return;
-  Rebuild(level, groundTop);
+  if (!(_built && level == _builtFor.Get() && groundTop == _builtGround)) Rebuild(level, groundTop);
+  if (!_apronBuilt) _apronBuilt = BuildApron(groundTop);
 }
 
 void Scenery::Rebuild(const Level* level, float groundTop) {
   _built = true;
   _builtFor = level != nullptr ? level->RefAs<Level>() : ObjectRef<Level>();
   _builtGround = groundTop;
+  _apronBuilt = false;
   if (_root != nullptr) runtime().Destroy(_root);
   _root = nullptr;
   float xMin = 0, xMax = 0, top = 0;
@@ -105,7 +166,10 @@ void Scenery::Rebuild(const Level* level, float groundTop) {
   _root = runtime().CreateObject("SceneryLayout", &gameObject());
   const auto seed = static_cast<std::uint32_t>(level->Id) * 2654435761u;
   std::uint32_t index = 0;
-  for (const Prop& prop : Layout(seed, xMin, xMax)) Build(*_root, prop, groundTop, top, index++);
+  for (const Prop& prop : Layout(seed, xMin, xMax)) {
+    if (!OnApron(prop)) Build(*_root, prop, groundTop, top, index);
+    ++index;
+  }
 }
 
 void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -42,8 +43,22 @@ class Scenery : public platform::Component {
   // Clouds drift high over the far hills, their height taken from the road's, not the plane's.
   static constexpr float CloudZ = 30.0f;
 
+  // The apron: a level stretch of road behind the race lane at the start, where the car waits
+  // while the menu is up. It follows the road's height along x and falls away at both ends.
+  static constexpr float ApronFront = 1.9f;
+  static constexpr float ApronBack = 6.2f;
+  static constexpr float ApronFrom = -12.0f;
+  static constexpr float ApronTo = 8.0f;
+  static constexpr float ApronFall = 6.0f;
+
   // Where everything goes for a level seed over a track from xMin to xMax.
   static std::vector<Prop> Layout(std::uint32_t seed, float xMin, float xMax);
+  // The apron's outline in the x-y plane from the road heights sampled every ApronStep from
+  // ApronFrom (a missing sample is ground left out: the apron dips to `floor` there).
+  static constexpr float ApronStep = 0.5f;
+  static std::vector<platform::Vector2> ApronOutline(const std::vector<std::optional<float>>& roadTops, float floor);
+  // Whether a mid-ground prop would stand on the apron.
+  static bool OnApron(const Prop& prop);
 
   class GameplayController* GameplayController = nullptr;
   GroundPlane* Ground = nullptr;
@@ -52,6 +67,9 @@ class Scenery : public platform::Component {
   std::shared_ptr<platform::Material> FoliageMaterial;
   std::shared_ptr<platform::Material> RockMaterial;
   std::shared_ptr<platform::Material> TrunkMaterial;
+  // The apron is drawn like the road: a road band over a ground body.
+  std::shared_ptr<platform::Material> RoadMaterial;
+  std::shared_ptr<platform::Material> GroundMaterial;
   // Unlit: the distance fog would leave nothing of a cloud against the sky.
   std::shared_ptr<platform::Material> CloudMaterial;
 
@@ -60,11 +78,14 @@ class Scenery : public platform::Component {
  private:
   void Rebuild(const Level* level, float groundTop);
   void Build(platform::GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index);
+  // Needs the level's colliders; false while they are not in the world yet.
+  bool BuildApron(float groundTop);
 
   platform::ObjectRef<Level> _builtFor;
   platform::GameObject* _root = nullptr;
   float _builtGround = 0;
   bool _built = false;
+  bool _apronBuilt = false;
 };
 
 }  // namespace orvane

@@ -28,6 +28,7 @@
 #include "race/InputController.h"
 #include "race/LevelController.h"
 #include "race/LevelLoader.h"
+#include "race/MenuCarPose.h"
 #include "race/Minimap.h"
 #include "race/Scenery.h"
 #include "scenes/CarTemplates.h"
@@ -137,6 +138,8 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   scenery.RockMaterial = colors.RockMaterial;
   scenery.CloudMaterial = colors.CloudMaterial;
   scenery.TrunkMaterial = Material::Create(Color::Rgb(86, 60, 44), "Trunk");
+  scenery.RoadMaterial = colors.RoadMaterial;
+  scenery.GroundMaterial = colors.GroundMaterial;
   return colors;
 }
 
@@ -248,6 +251,7 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   if (!options.development) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
     flow.EndGamePage = &EndPageBuilder::Build(runtime, flow);
+    flow.gameObject().AddComponent<MenuCarPose>().GameplayController = &flow;
   }
   ControllerManager* hub = ControllerManager::Instance;
   if (hub != nullptr && hub->PopupController != nullptr) PopupTemplates::Attach(runtime, *hub->PopupController);
