@@ -20,6 +20,11 @@
 #include "platform/core/Runtime.h"
 #include "app/gl/GlContext.h"
 #include "app/gl/SceneRenderer.h"
+#include "boot/ControllerManager.h"
+#include "platform/core/Format.h"
+#include "profile/UserController.h"
+#include "race/GameplayController.h"
+#include "race/Level.h"
 #include "scenes/GameScenes.h"
 
 namespace orvane::app {
@@ -230,6 +235,81 @@ void App::DrawHeadlessFrame() {
   }
 }
 
+void App::ApplyStartLevel() {
+  if (!_options.level || _startLevelApplied) return;
+  ControllerManager* hub = ControllerManager::Instance;
+  if (hub == nullptr || hub->UserController == nullptr || !hub->UserController->IsUserRegistered()) return;
+  hub->UserController->SetLevel(*_options.level);
+  _startLevelApplied = true;
+}
+
+render::Picture App::ReadFrame(std::string& why) {
+  if (!StartRenderer()) {
+    why = "no pictures without an OpenGL ES 3 context (" + _noPicturesWhy + ")";
+    return {};
+  }
+  if (!_gl->MakeCurrent()) {
+    why = "cannot make the GL context current";
+    return {};
+  }
+  const auto [sw, sh] = ScreenSize();
+  // A lower render resolution is shown stretched over the window; so is the picture.
+  if (!_renderer->RenderOffscreen(*_runtime, sw, sh, why)) return {};
+  return _renderer->ReadOffscreen(_pixelWidth, _pixelHeight, why);
+}
+
+void App::WatchRaceStrip() {
+  if (!_moments) return;
+  const std::optional<RaceFrame> frame = RaceFrame::Read(*_runtime);
+  if (!frame) return;
+  const std::vector<RaceMoments::Moment> now = _moments->Observe(*frame);
+  if (now.empty()) return;
+  if (_stripLevel == 0) {
+    auto* flow = _runtime->FindObjectOfType<GameplayController>();
+    if (flow != nullptr && flow->CurrentLevel() != nullptr) _stripLevel = flow->CurrentLevel()->Id;
+  }
+  std::string why;
+  const render::Picture picture = ReadFrame(why);
+  if (picture.empty()) {
+    Say("race strip: a frame could not be drawn: " + why);
+    return;
+  }
+  for (RaceMoments::Moment moment : now) _strip.Keep(moment, picture);
+}
+
+bool App::WriteRaceStrip() {
+  if (!_moments || !_options.raceStrip) return true;
+  std::string seen, missing;
+  for (int i = 0; i < RaceMoments::MomentCount; ++i) {
+    const auto moment = static_cast<RaceMoments::Moment>(i);
+    const std::string name = RaceMoments::Names[static_cast<std::size_t>(i)];
+    if (_strip.Has(moment)) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.2f", _moments->SecondsIn(moment));
+      seen += (seen.empty() ? "" : ", ") + name + " at " + at + " s";
+    } else {
+      missing += (missing.empty() ? "" : ", ") + name;
+    }
+  }
+  const render::Picture strip = _strip.Compose();
+  if (strip.empty()) {
+    Say("race strip: the race showed none of its moments; nothing written");
+    return false;
+  }
+  if (std::string why = strip.SavePng(*_options.raceStrip); !why.empty()) {
+    Say("race strip: " + why);
+    return false;
+  }
+  std::printf("race strip of level %d: %s; written to %s\n", _stripLevel, seen.c_str(),
+              _options.raceStrip->string().c_str());
+  if (!missing.empty()) {
+    // Written, but not what was asked for: the empty places are said, and the run fails.
+    Say("race strip: this race had no " + missing + "; left empty in the strip");
+    return false;
+  }
+  return true;
+}
+
 bool App::WriteScreenshot() {
   _screenshotTaken = true;
   if (!_options.screenshot) return true;
@@ -276,8 +356,9 @@ int App::Run() {
     Say(why);
     return 1;
   }
-  if (_options.screenshot) {
-    if (std::string why = DesktopServices::ScreenshotProblem(*_options.screenshot); !why.empty()) {
+  for (const auto& picture : {_options.screenshot, _options.raceStrip}) {
+    if (!picture) continue;
+    if (std::string why = DesktopServices::ScreenshotProblem(*picture); !why.empty()) {
       Say(why);
       return 1;
     }
@@ -312,7 +393,8 @@ int App::Run() {
   const bool paceHeadless = headless && !_options.frames && !_options.autoplay;
   if (headless) UpdatePixelSize();
   // Headless runs draw only for a screenshot, or every frame when asked to.
-  if (headless && (_options.screenshot || _options.drawEveryFrame)) StartRenderer();
+  if (headless && (_options.screenshot || _options.drawEveryFrame || _options.raceStrip)) StartRenderer();
+  if (_options.raceStrip) _moments.emplace();
 
   _runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{*assets, _options.dataDir});
   _runtime->log().SetFileSink(toLogFile);
@@ -349,9 +431,11 @@ int App::Run() {
     _exposed = false;
 
     FeedInput();
+    ApplyStartLevel();
     if (bot) bot->BeforeFrame();
     _runtime->Frame(raw);
     _services->Poll(raw);
+    WatchRaceStrip();
 
     const bool lastFrame = (_options.frames && frame + 1 >= *_options.frames) || _runtime->quitRequested() ||
                            (bot && bot->Done());
@@ -368,6 +452,7 @@ int App::Run() {
   if (!_screenshotTaken) WriteScreenshot();
 
   if (bot) std::printf("%s\n", bot->Summary().c_str());
+  const bool stripWritten = WriteRaceStrip();
   if (_headlessDrawn > 0) {
     const auto [sw, sh] = ScreenSize();
     char line[160];
@@ -386,7 +471,7 @@ int App::Run() {
     Say("autoplay made no progress and gave up");
     return 1;
   }
-  return _screenshotFailed ? 1 : 0;
+  return _screenshotFailed || !stripWritten ? 1 : 0;
 }
 
 }  // namespace orvane::app

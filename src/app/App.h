@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/AppOptions.h"
 #include "app/FramePacer.h"
 #include "app/InputPump.h"
+#include "app/RaceMoments.h"
+#include "app/RaceStrip.h"
 
 struct SDL_Window;
 
@@ -61,6 +64,12 @@ class App {
   // when no context can be made: the game then runs without pictures.
   bool StartRenderer();
   void DrawHeadlessFrame();
+  // --level: once the player record is there, before the race scene reads it.
+  void ApplyStartLevel();
+  // --race-strip: keeps this frame's picture for the moments it shows best.
+  void WatchRaceStrip();
+  bool WriteRaceStrip();
+  render::Picture ReadFrame(std::string& why);
 
   AppOptions _options;
   std::string _argv0;
@@ -86,6 +95,10 @@ class App {
   int _pixelHeight = 0;
   bool _screenshotTaken = false;
   bool _screenshotFailed = false;
+  bool _startLevelApplied = false;
+  std::optional<RaceMoments> _moments;
+  RaceStrip _strip;
+  int _stripLevel = 0;
 };
 
 }  // namespace orvane::app

@@ -17,6 +17,10 @@ struct AppOptions {
   std::optional<long long> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<int> autoplay;
+  // The player's level to start at (written into the player record).
+  std::optional<int> level;
+  // Headless: one race by the bot, five of its moments written side by side into this PNG.
+  std::optional<std::filesystem::path> raceStrip;
   // Headless: draw every frame, not only the one a screenshot keeps (to measure draw cost).
   bool drawEveryFrame = false;
   // Set when the game fell back to headless because no display was there.

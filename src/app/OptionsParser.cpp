@@ -35,7 +35,7 @@ bool ParseWindow(std::string_view text, int& width, int& height) {
 // Options that take a value; the rest are flags.
 bool TakesValue(std::string_view name) {
   return name == "--window" || name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-         name == "--autoplay";
+         name == "--autoplay" || name == "--level" || name == "--race-strip";
 }
 
 }  // namespace
@@ -110,15 +110,19 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
       auto n = ParseWhole<long long>(*value);
       if (!n || *n < 1) return fail("--frames wants a whole number of at least 1 (got '" + *value + "')");
       o.frames = *n;
-    } else if (name == "--screenshot") {
-      if (value->empty()) return fail("--screenshot needs a file name");
+    } else if (name == "--screenshot" || name == "--race-strip") {
+      if (value->empty()) return fail(name + " needs a file name");
       // The picture is always PNG; another extension would name it falsely.
       std::string extension = std::filesystem::path(*value).extension().string();
       for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (extension != ".png") {
-        return fail("--screenshot writes PNG pictures; give a file name ending in .png (got '" + *value + "')");
+        return fail(name + " writes PNG pictures; give a file name ending in .png (got '" + *value + "')");
       }
-      o.screenshot = std::filesystem::path(*value);
+      (name == "--screenshot" ? o.screenshot : o.raceStrip) = std::filesystem::path(*value);
+    } else if (name == "--level") {
+      auto n = ParseWhole<int>(*value);
+      if (!n || *n < 1) return fail("--level wants a whole level number, at least 1 (got '" + *value + "')");
+      o.level = *n;
     } else if (name == "--autoplay") {
       auto n = ParseWhole<int>(*value);
       if (!n || *n < 1) return fail("--autoplay wants a whole number of levels, at least 1 (got '" + *value + "')");
@@ -129,6 +133,12 @@ OptionsParser::Result OptionsParser::Parse(const std::vector<std::string>& args,
   }
 
   if (result.helpRequested) return result;
+  if (o.raceStrip) {
+    // The strip is of one race, played by the bot with no window.
+    if (o.autoplay && *o.autoplay != 1) return fail("--race-strip shows one race; leave out --autoplay or give 1");
+    o.headless = true;
+    o.autoplay = 1;
+  }
   if (o.dataDir.empty()) {
     auto dir = DefaultDataDir(env);
     if (!dir)
@@ -147,6 +157,7 @@ std::string OptionsParser::DescribeHeadlessRun(const AppOptions& o) {
     return "the bot plays " + plural(*o.autoplay, "level", "levels") + ", for at most " +
            plural(*o.frames, "frame", "frames") + ", then the game quits";
   }
+  if (o.raceStrip) return "the bot plays one level for the race strip, then the game quits";
   if (o.autoplay) return "the bot plays " + plural(*o.autoplay, "level", "levels") + ", then the game quits";
   if (o.frames) return "the game runs " + plural(*o.frames, "frame", "frames") + " of 1/60 s, then quits";
   return "headless with neither --frames nor --autoplay: the game runs at 60 frames a second with nobody playing "
@@ -170,7 +181,10 @@ std::string OptionsParser::Usage(std::string_view program) {
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame as a PNG file (works with no display)\n"
          "  --draw-every-frame headless: draw every frame, not only the screenshot's\n"
-         "  --autoplay N       let the bot play N levels, one line per race\n";
+         "  --autoplay N       let the bot play N levels, one line per race\n"
+         "  --level N          start at level N (written into the player record)\n"
+         "  --race-strip FILE  headless: the bot plays one level; write its start, a climb,\n"
+         "                     an air spin, a coin run and the finish side by side as a PNG\n";
 }
 
 }  // namespace orvane::app

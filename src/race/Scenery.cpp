@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/ShapeRenderer.h"
 #include "race/GameplayController.h"
@@ -86,26 +88,127 @@ std::vector<Scenery::Prop> Scenery::Layout(std::uint32_t seed, float xMin, float
   return props;
 }
 
+std::vector<Scenery::Prop> Scenery::FrontLayout(std::uint32_t seed, float xMin, float xMax) {
+  std::vector<Prop> props;
+  Dice dice(seed ^ 0x5bd1e995u);
+  for (float x = std::max(xMin, FrontFrom) + dice.Between(0, 8); x < xMax; x += dice.Between(7, 15)) {
+    const bool rock = dice.Between(0, 1) < 0.35f;
+    props.push_back(Prop{rock ? Kind::Rock : Kind::Bush, x, dice.Between(FrontFar, FrontNear),
+                         rock ? dice.Between(0.8f, 1.3f) : dice.Between(0.5f, 0.9f), dice.Between(0, 3)});
+  }
+  return props;
+}
+
+Scenery::Prop Scenery::FrontSize(const Prop& prop, float roadTop, float groundTop) {
+  Prop sized = prop;
+  sized.height = roadTop - FrontClearance - prop.height - groundTop;
+  sized.width = std::min(FrontMaxWidth, std::max(0.0f, sized.height) * prop.width);
+  return sized;
+}
+
+std::vector<Vector2> Scenery::ApronOutline(const std::vector<std::optional<float>>& roadTops, float floor) {
+  std::vector<Vector2> top;
+  for (std::size_t i = 0; i < roadTops.size(); ++i) {
+    top.emplace_back(ApronFrom + ApronStep * static_cast<float>(i), roadTops[i].value_or(floor));
+  }
+  if (top.empty()) return {};
+  // Counter-clockwise: the foot first, then the top from right to left.
+  std::vector<Vector2> outline{{top.front().x - ApronFall, floor}, {top.back().x + ApronFall, floor}};
+  outline.insert(outline.end(), top.rbegin(), top.rend());
+  return outline;
+}
+
+bool Scenery::OnApron(const Prop& prop) {
+  if (prop.kind != Kind::Tree && prop.kind != Kind::Rock) return false;
+  const float reach = prop.width * 0.5f + 1.0f;
+  return prop.x + reach > ApronFrom - ApronFall && prop.x - reach < ApronTo + ApronFall &&
+         prop.z - reach < ApronBack;
+}
+
+namespace {
+
+// The road's top at x, cast from high above; bodies (the car, boxes) are looked through, only the
+// static track counts. None where no track is under x.
+std::optional<float> RoadTop(const PhysicsWorld& world, float x, float groundTop) {
+  float from = 200.0f;
+  for (int tries = 0; tries < 8; ++tries) {
+    auto hit = world.Raycast(Vector2(x, from), Vector2(0, -1), from - groundTop);
+    if (!hit) return std::nullopt;
+    if (hit->rigidbody == nullptr) return hit->point.y;
+    from = hit->point.y - 0.01f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Scenery::BuildFront(float groundTop, float trackTop) {
+  const auto* world = runtime().Find<PhysicsWorld>();
+  if (_root == nullptr || world == nullptr) return;
+  std::uint32_t index = 10000;
+  for (const Prop& prop : FrontLayout(_seed, _xMin, _xMax)) {
+    ++index;
+    std::optional<float> lowest;
+    const float reach = FrontMaxWidth * 0.5f + 0.5f;
+    for (float x = prop.x - reach; x <= prop.x + reach; x += 0.5f) {
+      if (auto top = RoadTop(*world, x, groundTop)) lowest = lowest ? std::min(*lowest, *top) : *top;
+    }
+    // Over a gap with no road beside it there is nothing to stand in front of.
+    if (!lowest) continue;
+    const Prop sized = FrontSize(prop, *lowest, groundTop);
+    if (sized.height < 1.0f) continue;
+    Build(*_root, sized, groundTop, trackTop, index);
+  }
+}
+
+bool Scenery::BuildApron(float groundTop) {
+  if (_root == nullptr || GroundMaterial == nullptr) return true;
+  const auto* world = runtime().Find<PhysicsWorld>();
+  if (world == nullptr) return true;
+  auto roadTop = [&](float x) { return RoadTop(*world, x, groundTop); };
+  std::vector<std::optional<float>> tops;
+  for (float x = ApronFrom; x <= ApronTo + 0.001f; x += ApronStep) tops.push_back(roadTop(x));
+  // Not even the start under the car yet: the level's colliders come in with its first step.
+  if (!roadTop(0.0f)) return false;
+  const std::vector<Vector2> outline = ApronOutline(tops, groundTop);
+  GameObject* apron = runtime().CreateObject("Apron", _root);
+  apron->transform().SetPosition(Vector3(0, 0, 0.5f * (ApronFront + ApronBack)));
+  auto& body = apron->AddComponent<ShapeRenderer>();
+  body.SetPolygon(outline, ApronBack - ApronFront);
+  body.SetMaterial(GroundMaterial);
+  return true;
+}
+
 void Scenery::Update() {
   const Level* level = GameplayController != nullptr ? GameplayController->CurrentLevel() : nullptr;
   const float groundTop =
       Ground != nullptr ? Ground->transform().position().y + 0.5f * Ground->Thickness : transform().position().y;
-  if (_built && level == _builtFor.Get() && groundTop == _builtGround) return;
-  Rebuild(level, groundTop);
+  if (!(_built && level == _builtFor.Get() && groundTop == _builtGround)) Rebuild(level, groundTop);
+  if (!_apronBuilt) {
+    _apronBuilt = BuildApron(groundTop);
+    if (_apronBuilt) BuildFront(groundTop, groundTop);
+  }
 }
 
 void Scenery::Rebuild(const Level* level, float groundTop) {
   _built = true;
   _builtFor = level != nullptr ? level->RefAs<Level>() : ObjectRef<Level>();
   _builtGround = groundTop;
+  _apronBuilt = false;
   if (_root != nullptr) runtime().Destroy(_root);
   _root = nullptr;
   float xMin = 0, xMax = 0, top = 0;
   if (level == nullptr || !TrackSpan(level->gameObject(), xMin, xMax, top)) return;
   _root = runtime().CreateObject("SceneryLayout", &gameObject());
   const auto seed = static_cast<std::uint32_t>(level->Id) * 2654435761u;
+  _seed = seed;
+  _xMin = xMin;
+  _xMax = xMax;
   std::uint32_t index = 0;
-  for (const Prop& prop : Layout(seed, xMin, xMax)) Build(*_root, prop, groundTop, top, index++);
+  for (const Prop& prop : Layout(seed, xMin, xMax)) {
+    if (!OnApron(prop)) Build(*_root, prop, groundTop, top, index);
+    ++index;
+  }
 }
 
 void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, float trackTop, std::uint32_t index) {
@@ -131,7 +234,13 @@ void Scenery::Build(GameObject& root, const Prop& prop, float groundTop, float t
       break;
     }
     case Kind::Rock:
-      part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.6f}, {w * 0.2f, h}, {-w * 0.6f, h * 0.85f}}, 3.0f, RockMaterial);
+      part({{-w, 0}, {w, 0}, {w * 0.8f, h * 0.6f}, {w * 0.2f, h}, {-w * 0.6f, h * 0.85f}}, prop.z < 0 ? FrontDepth : 3.0f,
+           RockMaterial);
+      break;
+    case Kind::Bush:
+      // A low-poly shrub, rounder than a tree crown.
+      part({{-w, 0}, {w, 0}, {w * 0.9f, h * 0.5f}, {w * 0.45f, h}, {-w * 0.25f, h * 0.92f}, {-w * 0.85f, h * 0.5f}},
+           FrontDepth, FoliageMaterial);
       break;
     case Kind::Cloud:
       // A flat-bottomed low-poly puff.

@@ -28,6 +28,7 @@
 #include "race/InputController.h"
 #include "race/LevelController.h"
 #include "race/LevelLoader.h"
+#include "race/MenuCarPose.h"
 #include "race/Minimap.h"
 #include "race/Scenery.h"
 #include "scenes/CarTemplates.h"
@@ -71,26 +72,28 @@ ColorGroup Palette(const char* sky, Color top, Color bottom, Color road, Color e
   return group;
 }
 
-// Each sky with a road that stands out against it: a lit road band, a kerb line and a ground
-// body darker than anything behind the track. The scenery takes the sky's hue, darker nearer
-// the track, so the fog fades the far layers into the horizon.
+// Each sky with its own haze: the fog (and ground plane) colour is a deeper tone of the sky's
+// horizon, so what the race's fog takes most of still stands out against the sky as a silhouette.
+// The road band is lighter and the ground body darker than the haze, so the track's top edge
+// reads at race distance; the scenery is deep and saturated, so the fog leaves it some colour.
+// The car's paint stays the most saturated thing on screen.
 std::vector<ColorGroup> ColorGroups() {
   return {
-      Palette("SkyGradientDay", Color::Rgb(84, 156, 232), Color::Rgb(206, 232, 250), Color::Rgb(72, 78, 98),
-              Color::Rgb(8, 8, 16), Color::Rgb(176, 206, 236), Color::Rgb(74, 58, 48), Color::Rgb(244, 244, 236),
-              {Color::Rgb(96, 132, 186), Color::Rgb(62, 120, 104), Color::Rgb(38, 112, 66), Color::Rgb(118, 108, 100),
+      Palette("SkyGradientDay", Color::Rgb(64, 140, 228), Color::Rgb(190, 222, 248), Color::Rgb(188, 188, 198),
+              Color::Rgb(0, 0, 0), Color::Rgb(128, 166, 210), Color::Rgb(64, 42, 40), Color::Rgb(250, 250, 244),
+              {Color::Rgb(92, 122, 178), Color::Rgb(52, 112, 80), Color::Rgb(84, 146, 50), Color::Rgb(140, 112, 92),
                Color::Rgb(250, 252, 255)}),
-      Palette("SkyGradientSunset", Color::Rgb(246, 128, 92), Color::Rgb(255, 214, 156), Color::Rgb(98, 62, 82),
-              Color::Rgb(20, 6, 10), Color::Rgb(240, 182, 150), Color::Rgb(64, 36, 44), Color::Rgb(255, 230, 196),
-              {Color::Rgb(196, 110, 120), Color::Rgb(136, 70, 88), Color::Rgb(96, 62, 70), Color::Rgb(150, 96, 84),
+      Palette("SkyGradientSunset", Color::Rgb(240, 118, 88), Color::Rgb(255, 208, 150), Color::Rgb(214, 180, 172),
+              Color::Rgb(0, 0, 0), Color::Rgb(168, 108, 138), Color::Rgb(58, 26, 46), Color::Rgb(255, 238, 214),
+              {Color::Rgb(150, 90, 130), Color::Rgb(104, 50, 86), Color::Rgb(150, 112, 40), Color::Rgb(140, 84, 70),
                Color::Rgb(255, 226, 204)}),
-      Palette("SkyGradientMint", Color::Rgb(58, 186, 168), Color::Rgb(192, 242, 222), Color::Rgb(40, 92, 92),
-              Color::Rgb(0, 14, 14), Color::Rgb(160, 220, 200), Color::Rgb(26, 58, 54), Color::Rgb(232, 255, 244),
-              {Color::Rgb(74, 160, 150), Color::Rgb(40, 118, 104), Color::Rgb(24, 96, 74), Color::Rgb(96, 128, 118),
+      Palette("SkyGradientMint", Color::Rgb(44, 174, 158), Color::Rgb(190, 240, 222), Color::Rgb(176, 198, 190),
+              Color::Rgb(0, 0, 0), Color::Rgb(104, 174, 164), Color::Rgb(18, 50, 54), Color::Rgb(236, 255, 246),
+              {Color::Rgb(60, 140, 138), Color::Rgb(24, 102, 92), Color::Rgb(24, 84, 60), Color::Rgb(124, 102, 90),
                Color::Rgb(236, 255, 248)}),
-      Palette("SkyGradientDusk", Color::Rgb(44, 44, 104), Color::Rgb(124, 94, 172), Color::Rgb(62, 52, 104),
-              Color::Rgb(20, 10, 40), Color::Rgb(104, 92, 152), Color::Rgb(34, 28, 62), Color::Rgb(226, 214, 255),
-              {Color::Rgb(76, 64, 136), Color::Rgb(54, 46, 104), Color::Rgb(36, 56, 88), Color::Rgb(86, 76, 118),
+      Palette("SkyGradientDusk", Color::Rgb(36, 36, 98), Color::Rgb(124, 94, 174), Color::Rgb(146, 136, 180),
+              Color::Rgb(0, 0, 0), Color::Rgb(82, 70, 132), Color::Rgb(22, 16, 44), Color::Rgb(232, 220, 255),
+              {Color::Rgb(66, 54, 126), Color::Rgb(42, 36, 92), Color::Rgb(30, 90, 96), Color::Rgb(100, 84, 120),
                Color::Rgb(180, 160, 220)}),
   };
 }
@@ -137,6 +140,7 @@ ColorController& BuildEnvironment(Runtime& runtime) {
   scenery.RockMaterial = colors.RockMaterial;
   scenery.CloudMaterial = colors.CloudMaterial;
   scenery.TrunkMaterial = Material::Create(Color::Rgb(86, 60, 44), "Trunk");
+  scenery.GroundMaterial = colors.GroundMaterial;
   return colors;
 }
 
@@ -248,6 +252,7 @@ void BuildScene(Runtime& runtime, const GameplaySceneOptions& options) {
   if (!options.development) {
     flow.MenuUI = &MainMenuBuilder::Build(runtime, flow);
     flow.EndGamePage = &EndPageBuilder::Build(runtime, flow);
+    flow.gameObject().AddComponent<MenuCarPose>().GameplayController = &flow;
   }
   ControllerManager* hub = ControllerManager::Instance;
   if (hub != nullptr && hub->PopupController != nullptr) PopupTemplates::Attach(runtime, *hub->PopupController);

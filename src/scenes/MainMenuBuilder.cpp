@@ -129,6 +129,8 @@ void BuildTapToPlay(Runtime& runtime, GameObject& canvas, MenuUI& menu, Gameplay
   pulse._duration = 0.55f;
   // Beside the words, low on the screen: above them it would sit on the car.
   GameObject& finger = UiFactory::Rect(runtime, "Finger", hint, At({0.5f, 0}, {152, -2}, {62, 62})).gameObject();
+  // A dark backing keeps the white ring clear over the light road.
+  MenuArt::Disc(runtime, "Backing", finger, UiRect::Stretch(), MenuArt::NavyDeep.WithAlpha(0.45f));
   MenuArt::Ring(runtime, "Ring", finger, UiRect::Stretch(), Color::White().WithAlpha(0.85f));
   MenuArt::Disc(runtime, "Tip", finger, At({0.5f, 0.5f}, {0, 0}, {26, 26}), Color::White());
   MenuArt::ShadowLabel(runtime, "TapToPlayText", hint, At({0.5f, 0}, {0, 4}, {320, 50}), "TAP TO PLAY", 30,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/RaceStrip.h"
 #include "app/gl/Picture.h"
 #include "support/Harness.h"
 
@@ -87,6 +88,41 @@ TEST_F(GamePictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures)
   EXPECT_EQ(Count(run.output, "no OpenGL ES 3 context could be made"), 1u) << run.output;
   EXPECT_NE(run.output.find("screenshot failed"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(shot));
+}
+
+// The strip of one race: five frames of the window's size side by side, each showing the race
+// (not the gap's colour), and the run says when each moment was.
+TEST_F(GamePictures, ARaceStripShowsFiveMomentsOfTheRace) {
+  const fs::path strip = dir / "strip.png";
+  const GameRun run = RunGame("", "--data-dir '" + (dir / "data").string() + "' --level 100 --race-strip '" +
+                                      strip.string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("race 1: level 100 won"), std::string::npos) << run.output;
+  for (const char* moment : {"start at", "climb at", "air spin at", "coin run at", "finish at"}) {
+    EXPECT_NE(run.output.find(moment), std::string::npos) << moment << "\n" << run.output;
+  }
+  render::Picture picture;
+  ASSERT_EQ(render::Picture::LoadPng(strip, picture), "");
+  EXPECT_EQ(picture.width, 5 * 450 + 4 * RaceStrip::Gap);
+  EXPECT_EQ(picture.height, 975);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NE(picture.Rgba(i * (450 + RaceStrip::Gap) + 225, 480), RaceStrip::GapRgba) << "frame " << i;
+  }
+  EXPECT_FALSE(fs::exists(shot)) << "no screenshot was asked for";
+}
+
+// Level 1 teaches driving and has no air spin: the strip is written with that place empty, and
+// the run says so and fails, since it is not the strip asked for.
+TEST_F(GamePictures, ARaceStripWithAMomentMissingSaysWhichAndFails) {
+  const fs::path strip = dir / "strip.png";
+  const GameRun run =
+      RunGame("", "--data-dir '" + (dir / "data").string() + "' --race-strip '" + strip.string() + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("this race had no air spin"), std::string::npos) << run.output;
+  render::Picture picture;
+  ASSERT_EQ(render::Picture::LoadPng(strip, picture), "");
+  EXPECT_EQ(picture.Rgba(2 * (450 + RaceStrip::Gap) + 225, 480), RaceStrip::GapRgba);
+  EXPECT_NE(picture.Rgba(225, 480), RaceStrip::GapRgba);
 }
 
 }  // namespace

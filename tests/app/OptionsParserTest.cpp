@@ -78,12 +78,41 @@ TEST(OptionsParserTest, BadLinesSayWhatIsWrong) {
       {{"--screenshot", "shot"}, "--screenshot writes PNG pictures"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--draw-every-frame=1"}, "--draw-every-frame takes no value"},
+      {{"--level", "0"}, "--level wants"},
+      {{"--level", "twelve"}, "--level wants"},
+      {{"--level"}, "--level needs a value"},
+      {{"--race-strip", "strip.jpg"}, "--race-strip writes PNG pictures"},
+      {{"--race-strip="}, "--race-strip needs a file name"},
+      {{"--race-strip", "strip.png", "--autoplay", "3"}, "--race-strip shows one race"},
   };
   for (const Case& c : cases) {
     auto r = OptionsParser::Parse(c.args, kHomeOnly);
     EXPECT_FALSE(r.ok()) << c.mentions;
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
   }
+}
+
+// A race strip is one race played by the bot with no window, whatever else the line says.
+TEST(OptionsParserTest, ARaceStripIsOneHeadlessRaceOfTheChosenLevel) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> level;
+  };
+  const Case cases[] = {
+      {{"--race-strip", "docs/race-strip.png"}, {}},
+      {{"--race-strip=s.png", "--level", "61", "--autoplay", "1"}, 61},
+      {{"--level=200", "--headless", "--race-strip", "s.PNG"}, 200},
+  };
+  for (const Case& c : cases) {
+    auto r = OptionsParser::Parse(c.args, kHomeOnly);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.autoplay, 1);
+    EXPECT_TRUE(r.options.raceStrip.has_value());
+    EXPECT_EQ(r.options.level, c.level);
+    EXPECT_FALSE(r.options.screenshot.has_value());
+  }
+  EXPECT_EQ(OptionsParser::Parse({"--level", "7"}, kHomeOnly).options.headless, false) << "a level alone opens the window";
 }
 
 TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
@@ -95,7 +124,7 @@ TEST(OptionsParserTest, HelpWinsAndUsageListsEveryOption) {
   const std::string usage = OptionsParser::Usage("orvane");
   for (const char* option :
        {"--help", "--window WxH", "--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--autoplay N",
-        "--draw-every-frame"}) {
+        "--draw-every-frame", "--level N", "--race-strip FILE"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

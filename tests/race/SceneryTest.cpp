@@ -57,5 +57,29 @@ TEST(Scenery, EveryLayerSpansTheTrackBehindIt) {
   }
 }
 
+// The props in front of the track are sized from the road above them: never up to it, so they
+// cannot hide the road, the car or what lies on the track; none where the road is too low.
+TEST(Scenery, PropsInFrontOfTheTrackStayUnderTheRoad) {
+  const auto props = Scenery::FrontLayout(7, -15, 400);
+  ASSERT_GT(props.size(), 15u);
+  for (const auto& p : props) {
+    EXPECT_GE(p.x, Scenery::FrontFrom) << "the camera waits close to the start";
+    EXPECT_LE(p.z + Scenery::FrontDepth * 0.5f, -2.0f) << "in front of the ground body's face";
+    EXPECT_GE(p.z, Scenery::FrontFar);
+  }
+  struct Case {
+    float roadTop, groundTop;
+  };
+  for (const Case& c : {Case{2.0f, -12.0f}, Case{-8.0f, -12.0f}, Case{30.0f, -5.0f}, Case{-11.0f, -12.0f}}) {
+    for (const auto& p : props) {
+      const Scenery::Prop sized = Scenery::FrontSize(p, c.roadTop, c.groundTop);
+      EXPECT_LE(c.groundTop + sized.height, c.roadTop - Scenery::FrontClearance) << c.roadTop;
+      EXPECT_LE(sized.width, Scenery::FrontMaxWidth);
+      EXPECT_GE(sized.width, 0.0f);
+    }
+  }
+  EXPECT_LE(Scenery::FrontSize(props.front(), -12.5f, -12.0f).height, 0.0f) << "a road at the plane leaves no room";
+}
+
 }  // namespace
 }  // namespace orvane
