@@ -106,6 +106,7 @@ class Rigidbody2D : public Component {
   // Rebuilds the joints that hold frozen axes, anchored where the body is now.
   void RefreshFreeze();
   void WriteTransform();
+  void MovedByCode();  // after the body was set somewhere
   std::uint64_t TransformStamp() const;
   void SyncFromTransform();
   void BeginStep(float h);
