@@ -37,6 +37,21 @@ void FixtureIndex::RebuildIfNeeded(b2World& world) {
   _sensors.Build(_sensorScratch);
 }
 
+void FixtureIndex::Remove(const b2Fixture* fixture) {
+  if (!_valid) return;
+  _solids.Remove(fixture);
+  _sensors.Remove(fixture);
+  auto same = [fixture](const Live& live) { return live.fixture == fixture; };
+  std::erase_if(_kinematicSolids, same);
+  std::erase_if(_kinematicSensors, same);
+}
+
+void FixtureIndex::Grid::Remove(const b2Fixture* fixture) {
+  for (Entry& e : _entries) {
+    if (e.fixture == fixture) e.fixture = nullptr;
+  }
+}
+
 int FixtureIndex::Grid::Cell(float x) const {
   const float at = (x - _x0) * _inverseWidth;
   // Also sends NaN to the first cell: a query that cannot match visits a few entries for nothing.

@@ -26,6 +26,8 @@ class FixtureIndex {
   };
 
   void Invalidate() { _valid = false; }
+  // The fixture is about to go (a coin picked up, a box broken): cheaper than a rebuild.
+  void Remove(const b2Fixture* fixture);
   // Indexes the fixtures of the world's enabled non-dynamic bodies.
   void RebuildIfNeeded(b2World& world);
 
@@ -46,6 +48,7 @@ class FixtureIndex {
   class Grid {
    public:
     void Build(std::vector<Entry>& entries);
+    void Remove(const b2Fixture* fixture);
     template <class F>
     void Visit(float x0, float x1, F&& visit) const {
       if (_cells == 0) return;
@@ -54,6 +57,7 @@ class FixtureIndex {
       for (int cell = first; cell <= last; ++cell) {
         for (std::uint32_t k = _start[cell]; k < _start[cell + 1]; ++k) {
           const Entry& entry = _entries[_items[k]];
+          if (!entry.fixture) continue;  // removed
           // Seen in the query's first cell it shares with the entry, and only there.
           if (cell == (entry.firstCell > first ? entry.firstCell : first)) visit(entry);
         }

@@ -206,7 +206,8 @@ bool PhysicsWorld::PlacementsMayHaveChanged() {
                  _runtime.watchedTransformChanges() != _syncedTransformChanges;
   for (Rigidbody2D* body : _bodies) {
     if (body->_attached.empty()) continue;
-    const Vector3 scale = body->transform().lossyScale();
+    const Transform& t = body->transform();
+    const Vector3 scale = body->_frame.Refresh(body->gameObject()) ? body->_frame.LossyScale(t) : t.lossyScale();
     const std::uint64_t bits = Bits(scale.x) << 32 | Bits(scale.y);
     if (bits != body->_placementScaleBits || !body->_placementScaleKnown) {
       body->_placementScaleBits = bits;
@@ -239,6 +240,10 @@ void PhysicsWorld::ResyncColliders() {
 }
 
 void PhysicsWorld::InvalidateIndex() { _index->Invalidate(); }
+
+void PhysicsWorld::ForgetFixturesOf(b2Body& body) {
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) _index->Remove(f);
+}
 
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
 // when one side is a trigger. Triggers fire with every body type.
@@ -474,8 +479,10 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& collider) {
-  if (!collider._fixtures.empty()) InvalidateIndex();
-  for (b2Fixture* fixture : collider._fixtures) fixture->GetBody()->DestroyFixture(fixture);
+  for (b2Fixture* fixture : collider._fixtures) {
+    _index->Remove(fixture);
+    fixture->GetBody()->DestroyFixture(fixture);
+  }
   collider._fixtures.clear();
 }
 

@@ -96,6 +96,7 @@ class PhysicsWorld : public FrameSystem {
   void UpdateManualOverlaps();
   // After fixtures, body types, enabled states or static poses changed.
   void InvalidateIndex();
+  void ForgetFixturesOf(b2Body& body);  // it is about to be destroyed
   b2World& world() const { return *_world; }
   b2Body* ground() const { return _ground; }
   ContactTracker& contacts() const { return *_contacts; }

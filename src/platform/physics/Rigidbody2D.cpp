@@ -101,7 +101,7 @@ void Rigidbody2D::DestroyBody() {
   b2World* world = _body->GetWorld();
   if (_freezeJoint) world->DestroyJoint(_freezeJoint);
   _freezeJoint = nullptr;
-  if (_world) _world->InvalidateIndex();
+  if (_world) _world->ForgetFixturesOf(*_body);
   world->DestroyBody(_body);
   _body = nullptr;
 }
@@ -236,12 +236,19 @@ void Rigidbody2D::WriteTransform() {
   const float angle = _body->GetAngle();
   if (p == _writtenPosition && angle == _writtenAngle) return;
   Transform& t = transform();
-  const float z = t.position().z;
-  t.SetPosition(Vector3(p.x, p.y, z));
-  t.SetRotation(Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+  if (_frame.Refresh(gameObject())) {
+    const float z = _frame.Position(t).z;
+    _frame.SetPosition(t, Vector3(p.x, p.y, z));
+    _frame.SetRotation(t, Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+    _writtenRotation = _frame.Rotation(t);
+  } else {
+    const float z = t.position().z;
+    t.SetPosition(Vector3(p.x, p.y, z));
+    t.SetRotation(Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+    _writtenRotation = t.rotation();
+  }
   _writtenPosition = p;
   _writtenAngle = angle;
-  _writtenRotation = t.rotation();
 }
 
 void Rigidbody2D::BeginStep(float h) {

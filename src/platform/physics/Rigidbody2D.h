@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/physics/ParentFrame.h"
 #include "platform/physics/ForceMode2D.h"
 #include "platform/physics/RigidbodyConstraints2D.h"
 #include "platform/physics/RigidbodyType2D.h"
@@ -124,6 +125,7 @@ class Rigidbody2D : public Component {
   Quaternion _writtenRotation{1, 0, 0, 0};
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
+  ParentFrame _frame;  // for writing the pose back under parents
 
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   bool _simulated = true;
