@@ -106,7 +106,8 @@ void DebrisBody3D::Step(float h) {
     return;
   }
   Transform& t = transform();
-  Vector3 p = t.position();
+  const bool framed = _frame.Refresh(gameObject());
+  Vector3 p = framed ? _frame.Position(t) : t.position();
   const Vector3 gravity = _world ? Vector3(_world->gravity(), 0) : Vector3(0, -9.81f, 0);
   _velocity += h * ((_useGravity ? gravity : Vector3(0)) + _force / _mass);
   _velocity *= 1.0f / (1.0f + h * _drag);
@@ -147,9 +148,18 @@ void DebrisBody3D::Step(float h) {
   const float spin = glm::length(_angularVelocity);
   if (spin > 0) {
     const Quaternion turn = glm::angleAxis(spin * h * Mathf::DEG2RAD, _angularVelocity / spin);
-    t.SetRotation(glm::normalize(turn * t.rotation()));
+    const Quaternion turned = glm::normalize(turn * (framed ? _frame.Rotation(t) : t.rotation()));
+    if (framed) {
+      _frame.SetRotation(t, turned);
+    } else {
+      t.SetRotation(turned);
+    }
   }
-  t.SetPosition(p);
+  if (framed) {
+    _frame.SetPosition(t, p);
+  } else {
+    t.SetPosition(p);
+  }
 
   if (resting && glm::length(_velocity) < kSleepSpeed && spin < kSleepSpin) {
     _restTime += h;

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/physics/ForceMode3D.h"
+#include "platform/physics/ParentFrame.h"
 
 namespace orvane::platform {
 
@@ -87,6 +88,7 @@ class DebrisBody3D : public Component {
   std::optional<float> _groundHeight;
   bool _sleeping = false;
   float _restTime = 0;
+  ParentFrame _frame;
 };
 
 }  // namespace orvane::platform

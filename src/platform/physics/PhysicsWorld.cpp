@@ -13,6 +13,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/DebrisBody3D.h"
+#include "platform/physics/FixtureIndex.h"
 #include "platform/physics/PolygonDecomposer.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -120,7 +121,8 @@ class PhysicsWorld::Listener : public b2ContactListener {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : _runtime(runtime),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      _contacts(std::make_unique<ContactTracker>()) {
+      _contacts(std::make_unique<ContactTracker>()),
+      _index(std::make_unique<FixtureIndex>()) {
   _listener = std::make_unique<Listener>(*_contacts);
   _world->SetContactListener(_listener.get());
   _world->SetAllowSleeping(false);
@@ -204,7 +206,8 @@ bool PhysicsWorld::PlacementsMayHaveChanged() {
                  _runtime.watchedTransformChanges() != _syncedTransformChanges;
   for (Rigidbody2D* body : _bodies) {
     if (body->_attached.empty()) continue;
-    const Vector3 scale = body->transform().lossyScale();
+    const Transform& t = body->transform();
+    const Vector3 scale = body->_frame.Refresh(body->gameObject()) ? body->_frame.LossyScale(t) : t.lossyScale();
     const std::uint64_t bits = Bits(scale.x) << 32 | Bits(scale.y);
     if (bits != body->_placementScaleBits || !body->_placementScaleKnown) {
       body->_placementScaleBits = bits;
@@ -236,53 +239,77 @@ void PhysicsWorld::ResyncColliders() {
   _syncedTransformChanges = _runtime.watchedTransformChanges();
 }
 
+void PhysicsWorld::InvalidateIndex() { _index->Invalidate(); }
+
+void PhysicsWorld::ForgetFixturesOf(b2Body& body) {
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) _index->Remove(f);
+}
+
 // Pairs the engine never reports: a kinematic body against another kinematic or a static one,
 // when one side is a trigger. Triggers fire with every body type.
 void PhysicsWorld::UpdateManualOverlaps() {
-  // Keeps only fixtures that can pair with the query's one: on another body that is not dynamic
-  // (the engine reports those), and a sensor unless the query's fixture is one.
+  std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps = _overlapScratch;
+  overlaps.clear();
+  // One found fixture g against the kinematic body's fixture f, child i.
+  auto test = [&](Rigidbody2D* body, b2Fixture* f, int i, b2Fixture* g) {
+    b2Body* b = f->GetBody();
+    b2Body* other = g->GetBody();
+    if (other == b || other->GetType() == b2_dynamicBody) return;
+    if (!f->IsSensor() && !g->IsSensor()) return;
+    if (other->GetType() == b2_kinematicBody) {
+      const Rigidbody2D* owner = BodyOf(other);
+      if (owner && owner->_serial < body->_serial) return;  // that body's pass has it
+    }
+    Collider2D* ca = ColliderOf(f);
+    Collider2D* cb = ColliderOf(g);
+    if (!ca || !cb || ca == cb) return;
+    for (int j = 0; j < g->GetShape()->GetChildCount(); ++j) {
+      if (!b2TestOverlap(f->GetAABB(i), g->GetAABB(j))) continue;
+      if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, b->GetTransform(), other->GetTransform())) {
+        overlaps.emplace_back(ca, cb);
+        break;
+      }
+    }
+  };
+  // A trigger may meet anything not dynamic: the engine's tree finds it. Keeps only fixtures on
+  // another body that is not dynamic (the engine reports those).
   struct Query : b2QueryCallback {
-    Query(std::vector<b2Fixture*>& into, const b2Body* self, bool sensorsOnly)
-        : found(into), self(self), sensorsOnly(sensorsOnly) {}
+    Query(std::vector<b2Fixture*>& into, const b2Body* self) : found(into), self(self) {}
     std::vector<b2Fixture*>& found;
     const b2Body* self;
-    bool sensorsOnly;
     bool ReportFixture(b2Fixture* fixture) override {
       const b2Body* other = fixture->GetBody();
-      if (other == self || other->GetType() == b2_dynamicBody || (sensorsOnly && !fixture->IsSensor())) return true;
+      if (other == self || other->GetType() == b2_dynamicBody) return true;
       if (std::find(found.begin(), found.end(), fixture) == found.end()) found.push_back(fixture);
       return true;
     }
   };
-  std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps = _overlapScratch;
-  overlaps.clear();
+  bool indexed = false;
   for (Rigidbody2D* body : _bodies) {
     b2Body* b = body->_body;
     if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         _foundScratch.clear();
-        Query query(_foundScratch, b, !f->IsSensor());
-        _world->QueryAABB(&query, f->GetAABB(i));
-        for (b2Fixture* g : query.found) {
-          b2Body* other = g->GetBody();
-          if (other == b || other->GetType() == b2_dynamicBody) continue;
-          if (!f->IsSensor() && !g->IsSensor()) continue;
-          if (other->GetType() == b2_kinematicBody) {
-            const Rigidbody2D* owner = BodyOf(other);
-            if (owner && owner->_serial < body->_serial) continue;  // that body's pass has it
-          }
-          Collider2D* ca = ColliderOf(f);
-          Collider2D* cb = ColliderOf(g);
-          if (!ca || !cb || ca == cb) continue;
-          for (int j = 0; j < g->GetShape()->GetChildCount(); ++j) {
-            if (!b2TestOverlap(f->GetAABB(i), g->GetAABB(j))) continue;
-            if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, b->GetTransform(), other->GetTransform())) {
-              overlaps.emplace_back(ca, cb);
-              break;
-            }
+        const b2AABB& box = f->GetAABB(i);
+        if (f->IsSensor()) {
+          Query query(_foundScratch, b);
+          _world->QueryAABB(&query, box);
+        } else {
+          // A solid only pairs with triggers: the few in the index.
+          if (!indexed) _index->RebuildIfNeeded(*_world);
+          indexed = true;
+          auto add = [this](b2Fixture* g) {
+            if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
+          };
+          _index->VisitStaticSensors(box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
+            if (b2TestOverlap(box, e.box)) add(e.fixture);
+          });
+          for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
+            if (live.fixture->GetBody() != b && b2TestOverlap(box, live.fixture->GetAABB(live.child))) add(live.fixture);
           }
         }
+        for (b2Fixture* g : _foundScratch) test(body, f, i, g);
       }
     }
   }
@@ -452,7 +479,10 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& collider) {
-  for (b2Fixture* fixture : collider._fixtures) fixture->GetBody()->DestroyFixture(fixture);
+  for (b2Fixture* fixture : collider._fixtures) {
+    _index->Remove(fixture);
+    fixture->GetBody()->DestroyFixture(fixture);
+  }
   collider._fixtures.clear();
 }
 
@@ -462,6 +492,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider) {
   std::vector<ColliderShape> shapes;
   collider.BuildShapes(shapes);
   if (shapes.empty()) return;
+  InvalidateIndex();
   const Placement placement = PlacementOf(collider, collider._host);
   const std::string who = "'" + collider.gameObject().name() + "'";
 
@@ -576,18 +607,39 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(const Vector2& origin, const V
   return callback.hit;
 }
 
+// The closest hit along the probe, as the engine's ray cast would find it (each shape cast with
+// the fraction found so far as its limit), over the solid static and kinematic pieces only.
 std::optional<float> PhysicsWorld::GroundBelow(const Vector2& point, float depth) const {
   if (!Finite(point) || !(depth > 0)) return std::nullopt;
-  struct Callback : b2RayCastCallback {
-    std::optional<float> y;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& hit, const b2Vec2&, float fraction) override {
-      if (fixture->IsSensor() || fixture->GetBody()->GetType() == b2_dynamicBody) return -1.0f;
-      y = hit.y;
-      return fraction;
-    }
-  } callback;
-  _world->RayCast(&callback, b2Vec2(point.x, point.y), b2Vec2(point.x, point.y - depth));
-  return callback.y;
+  _index->RebuildIfNeeded(*_world);
+  b2RayCastInput input;
+  input.p1.Set(point.x, point.y);
+  input.p2.Set(point.x, point.y - depth);
+  input.maxFraction = 1.0f;
+  std::optional<float> y;
+  auto cast = [&](b2Fixture* fixture, int child) {
+    if (input.maxFraction == 0.0f) return;  // the engine stops at a hit right at the start
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, child)) return;
+    const b2Vec2 hit = (1.0f - output.fraction) * input.p1 + output.fraction * input.p2;
+    y = hit.y;
+    input.maxFraction = output.fraction;
+  };
+  // Boxes widened as the engine's tree widens them, so nothing a cast could hit is left out.
+  const float skin = b2_aabbExtension;
+  const float top = input.p1.y + skin;
+  const float bottom = input.p2.y - skin;
+  auto near = [&](const b2AABB& box) {
+    return box.lowerBound.x - skin <= point.x && point.x <= box.upperBound.x + skin && box.lowerBound.y <= top &&
+           bottom <= box.upperBound.y;
+  };
+  _index->VisitStaticSolids(point.x, point.x, [&](const FixtureIndex::Entry& e) {
+    if (near(e.box)) cast(e.fixture, e.child);
+  });
+  for (const FixtureIndex::Live& live : _index->kinematicSolids()) {
+    if (near(live.fixture->GetAABB(live.child))) cast(live.fixture, live.child);
+  }
+  return y;
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(const Vector2& point, bool hitTriggers) const {

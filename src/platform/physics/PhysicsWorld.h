@@ -20,6 +20,7 @@ namespace orvane::platform {
 class Collider2D;
 class ContactTracker;
 class DebrisBody3D;
+class FixtureIndex;
 class GameObject;
 class Rigidbody2D;
 
@@ -93,6 +94,9 @@ class PhysicsWorld : public FrameSystem {
   bool PlacementsMayHaveChanged();
   void ResyncColliders();
   void UpdateManualOverlaps();
+  // After fixtures, body types, enabled states or static poses changed.
+  void InvalidateIndex();
+  void ForgetFixturesOf(b2Body& body);  // it is about to be destroyed
   b2World& world() const { return *_world; }
   b2Body* ground() const { return _ground; }
   ContactTracker& contacts() const { return *_contacts; }
@@ -101,6 +105,7 @@ class PhysicsWorld : public FrameSystem {
   std::unique_ptr<b2World> _world;
   std::unique_ptr<Listener> _listener;
   std::unique_ptr<ContactTracker> _contacts;
+  std::unique_ptr<FixtureIndex> _index;
   b2Body* _ground = nullptr;  // static colliders and freeze anchors
   std::vector<Rigidbody2D*> _bodies;
   std::vector<Collider2D*> _colliders;

@@ -84,6 +84,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   def.enabled = _simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   _body = world.world().CreateBody(&def);
+  world.InvalidateIndex();
   _writtenPosition = Vector2(p.x, p.y);
   _writtenAngle = angle;
   _writtenRotation = q;
@@ -100,6 +101,7 @@ void Rigidbody2D::DestroyBody() {
   b2World* world = _body->GetWorld();
   if (_freezeJoint) world->DestroyJoint(_freezeJoint);
   _freezeJoint = nullptr;
+  if (_world) _world->ForgetFixturesOf(*_body);
   world->DestroyBody(_body);
   _body = nullptr;
 }
@@ -216,10 +218,16 @@ void Rigidbody2D::SyncFromTransform() {
     return;
   }
   _body->SetTransform(b2Vec2(p.x, p.y), angle);
+  MovedByCode();
   _writtenPosition = Vector2(p.x, p.y);
   _writtenAngle = angle;
   _writtenRotation = q;
   RefreshFreeze();
+}
+
+void Rigidbody2D::MovedByCode() {
+  // Static pieces are indexed where they stand; moving ones are read where they are.
+  if (_world && _body && _body->GetType() == b2_staticBody) _world->InvalidateIndex();
 }
 
 void Rigidbody2D::WriteTransform() {
@@ -228,12 +236,19 @@ void Rigidbody2D::WriteTransform() {
   const float angle = _body->GetAngle();
   if (p == _writtenPosition && angle == _writtenAngle) return;
   Transform& t = transform();
-  const float z = t.position().z;
-  t.SetPosition(Vector3(p.x, p.y, z));
-  t.SetRotation(Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+  if (_frame.Refresh(gameObject())) {
+    const float z = _frame.Position(t).z;
+    _frame.SetPosition(t, Vector3(p.x, p.y, z));
+    _frame.SetRotation(t, Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+    _writtenRotation = _frame.Rotation(t);
+  } else {
+    const float z = t.position().z;
+    t.SetPosition(Vector3(p.x, p.y, z));
+    t.SetRotation(Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
+    _writtenRotation = t.rotation();
+  }
   _writtenPosition = p;
   _writtenAngle = angle;
-  _writtenRotation = t.rotation();
 }
 
 void Rigidbody2D::BeginStep(float h) {
@@ -326,6 +341,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   }
   if (!_body) return;
   _body->SetType(ToEngine(type));  // drops the body's contacts and force accumulators
+  if (_world) _world->InvalidateIndex();
   if (_world) {
     // Fresh fixtures make the engine look for the new contacts at the start of the next step.
     for (Collider2D* collider : std::vector<Collider2D*>(_attached)) _world->RebuildCollider(*collider, false);
@@ -344,6 +360,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   _simulated = simulated;
   if (!_body) return;
   _body->SetEnabled(simulated);
+  if (_world) _world->InvalidateIndex();
   if (!simulated && _world) _world->EndContactsNow(_attached);
 }
 
@@ -364,6 +381,7 @@ void Rigidbody2D::SetPosition(const Vector2& position) {
     return;
   }
   _body->SetTransform(ToB2(position), _body->GetAngle());
+  MovedByCode();
   WriteTransform();
   _stamp = TransformStamp();
   RefreshFreeze();
@@ -389,6 +407,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     return;
   }
   _body->SetTransform(_body->GetPosition(), degrees * Mathf::DEG2RAD);
+  MovedByCode();
   WriteTransform();
   _stamp = TransformStamp();
   RefreshFreeze();

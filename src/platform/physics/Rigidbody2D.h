@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/physics/ParentFrame.h"
 #include "platform/physics/ForceMode2D.h"
 #include "platform/physics/RigidbodyConstraints2D.h"
 #include "platform/physics/RigidbodyType2D.h"
@@ -106,6 +107,7 @@ class Rigidbody2D : public Component {
   // Rebuilds the joints that hold frozen axes, anchored where the body is now.
   void RefreshFreeze();
   void WriteTransform();
+  void MovedByCode();  // after the body was set somewhere
   std::uint64_t TransformStamp() const;
   void SyncFromTransform();
   void BeginStep(float h);
@@ -123,6 +125,7 @@ class Rigidbody2D : public Component {
   Quaternion _writtenRotation{1, 0, 0, 0};
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
+  ParentFrame _frame;  // for writing the pose back under parents
 
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   bool _simulated = true;

@@ -1,0 +1,98 @@
+#include "platform/physics/FixtureIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::platform {
+
+namespace {
+
+constexpr int kMaxCells = 4096;
+constexpr float kMinCellWidth = 1.0f;  // metres
+
+}  // namespace
+
+void FixtureIndex::RebuildIfNeeded(b2World& world) {
+  if (_valid) return;
+  _valid = true;
+  _solidScratch.clear();
+  _sensorScratch.clear();
+  _kinematicSolids.clear();
+  _kinematicSensors.clear();
+  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
+    const bool kinematic = body->GetType() == b2_kinematicBody;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+      const bool sensor = fixture->IsSensor();
+      for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+        if (kinematic) {
+          (sensor ? _kinematicSensors : _kinematicSolids).push_back({fixture, child});
+        } else {
+          (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});
+        }
+      }
+    }
+  }
+  _solids.Build(_solidScratch);
+  _sensors.Build(_sensorScratch);
+}
+
+void FixtureIndex::Remove(const b2Fixture* fixture) {
+  if (!_valid) return;
+  _solids.Remove(fixture);
+  _sensors.Remove(fixture);
+  auto same = [fixture](const Live& live) { return live.fixture == fixture; };
+  std::erase_if(_kinematicSolids, same);
+  std::erase_if(_kinematicSensors, same);
+}
+
+void FixtureIndex::Grid::Remove(const b2Fixture* fixture) {
+  for (Entry& e : _entries) {
+    if (e.fixture == fixture) e.fixture = nullptr;
+  }
+}
+
+int FixtureIndex::Grid::Cell(float x) const {
+  const float at = (x - _x0) * _inverseWidth;
+  // Also sends NaN to the first cell: a query that cannot match visits a few entries for nothing.
+  if (!(at > 0)) return 0;
+  if (at >= static_cast<float>(_cells - 1)) return _cells - 1;
+  return static_cast<int>(at);
+}
+
+void FixtureIndex::Grid::Build(std::vector<Entry>& entries) {
+  _entries.clear();
+  _start.clear();
+  _items.clear();
+  _cells = 0;
+  float lo = 0, hi = 0;
+  for (const Entry& e : entries) {
+    if (!std::isfinite(e.box.lowerBound.x) || !std::isfinite(e.box.upperBound.x)) continue;
+    if (_entries.empty()) {
+      lo = e.box.lowerBound.x;
+      hi = e.box.upperBound.x;
+    }
+    lo = std::min(lo, e.box.lowerBound.x);
+    hi = std::max(hi, e.box.upperBound.x);
+    _entries.push_back(e);
+  }
+  if (_entries.empty()) return;
+  const float width = std::max(kMinCellWidth, (hi - lo) / static_cast<float>(kMaxCells - 1));
+  _x0 = lo;
+  _inverseWidth = 1.0f / width;
+  _cells = std::min(kMaxCells, static_cast<int>((hi - lo) * _inverseWidth) + 1);
+  _start.assign(static_cast<std::size_t>(_cells) + 1, 0);
+  for (Entry& e : _entries) {
+    e.firstCell = Cell(e.box.lowerBound.x);
+    for (int c = e.firstCell, last = Cell(e.box.upperBound.x); c <= last; ++c) ++_start[c + 1];
+  }
+  for (int c = 0; c < _cells; ++c) _start[c + 1] += _start[c];
+  _items.resize(_start.back());
+  std::vector<std::uint32_t> fill(_start.begin(), _start.end() - 1);
+  for (std::uint32_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    for (int c = e.firstCell, last = Cell(e.box.upperBound.x); c <= last; ++c) _items[fill[c]++] = i;
+  }
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvane::platform {
+
+// The world's non-dynamic fixtures sorted for the queries the layer makes every step (debris
+// ground probes, trigger overlaps of kinematic bodies): static pieces bucketed along x, kinematic
+// ones in short lists read live. The engine's own tree holds every proxy, the long track chains
+// among them, and costs a full descent per query. Rebuilt on first use after any fixture, body
+// type, enabled state or static pose changed (Invalidate).
+class FixtureIndex {
+ public:
+  struct Entry {
+    b2Fixture* fixture;
+    int child;
+    b2AABB box;     // the child's box when indexed (static pieces do not move)
+    int firstCell;  // for visiting an entry once when a query spans cells
+  };
+  struct Live {
+    b2Fixture* fixture;
+    int child;
+  };
+
+  void Invalidate() { _valid = false; }
+  // The fixture is about to go (a coin picked up, a box broken): cheaper than a rebuild.
+  void Remove(const b2Fixture* fixture);
+  // Indexes the fixtures of the world's enabled non-dynamic bodies.
+  void RebuildIfNeeded(b2World& world);
+
+  // Static solids whose box may meet the x range [x0, x1] (each once).
+  template <class F>
+  void VisitStaticSolids(float x0, float x1, F&& visit) const {
+    _solids.Visit(x0, x1, visit);
+  }
+  template <class F>
+  void VisitStaticSensors(float x0, float x1, F&& visit) const {
+    _sensors.Visit(x0, x1, visit);
+  }
+  const std::vector<Live>& kinematicSolids() const { return _kinematicSolids; }
+  const std::vector<Live>& kinematicSensors() const { return _kinematicSensors; }
+
+ private:
+  // Entries bucketed in equal x cells; an entry is listed in every cell its box spans.
+  class Grid {
+   public:
+    void Build(std::vector<Entry>& entries);
+    void Remove(const b2Fixture* fixture);
+    template <class F>
+    void Visit(float x0, float x1, F&& visit) const {
+      if (_cells == 0) return;
+      const int first = Cell(x0);
+      const int last = Cell(x1);
+      for (int cell = first; cell <= last; ++cell) {
+        for (std::uint32_t k = _start[cell]; k < _start[cell + 1]; ++k) {
+          const Entry& entry = _entries[_items[k]];
+          if (!entry.fixture) continue;  // removed
+          // Seen in the query's first cell it shares with the entry, and only there.
+          if (cell == (entry.firstCell > first ? entry.firstCell : first)) visit(entry);
+        }
+      }
+    }
+
+   private:
+    int Cell(float x) const;
+    std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _start;
+    std::vector<std::uint32_t> _items;
+    float _x0 = 0;
+    float _inverseWidth = 1;
+    int _cells = 0;
+  };
+
+  bool _valid = false;
+  Grid _solids;
+  Grid _sensors;
+  std::vector<Live> _kinematicSolids;
+  std::vector<Live> _kinematicSensors;
+  std::vector<Entry> _solidScratch;
+  std::vector<Entry> _sensorScratch;
+};
+
+}  // namespace orvane::platform
