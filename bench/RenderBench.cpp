@@ -1,14 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "HeadlessGame.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
 #include "app/gl/ShaderProgram.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -81,20 +82,19 @@ bool Prepare(HeadlessGame& game, Screen screen) {
   game.runtime->Get<platform::Input>().SetResolution(kWidth, kHeight, true);
   for (int i = 0; i < 60; ++i) game.Frame();
   if (screen == Screen::Race) {
-    game.Flow()->OnTapToPlayClicked();
+    // Through the button, as a player starts: the menu slides away and the race runs.
+    platform::UiQuery ui(*game.runtime, [&game] { game.Frame(); });
+    if (!ui.Click("MenuCanvas/TapToPlay/TapToPlayButton")) return false;
     game.runtime->Get<platform::Input>().SetPointer(true, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
     for (int i = 0; i < 150; ++i) game.Frame();
   }
   return true;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// A frame of the screen through the GL renderer at 1080 x 2340, finished on the GPU; the counter
-// x_floor is its time over the floor's, measured for as many frames right after.
-void RenderGl(benchmark::State& state, Screen screen) {
+// A frame of the screen through the GL renderer at 1080 x 2340, finished on the GPU, timed in
+// alternating blocks against the floor on the same context and frame, so both see the same load:
+// "ratio" is frame over floor, "goal" the most it may be.
+void RenderGl(benchmark::State& state, Screen screen, double goal) {
   std::string why;
   auto headless = render::HeadlessRenderer::Create(why);
   if (!headless) {
@@ -107,34 +107,28 @@ void RenderGl(benchmark::State& state, Screen screen) {
     return;
   }
   render::SceneRenderer& renderer = headless->renderer();
-  double frameSeconds = 0;
-  for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    if (!renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why)) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    glFinish();
-    frameSeconds += Seconds(begin);
-  }
   Floor floor;
-  if (!floor.Init(why)) {
+  if (!floor.Init(why) || !renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why)) {
     state.SkipWithError(why.c_str());
     return;
   }
-  renderer.offscreen().Bind();
-  const auto begin = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) floor.Draw();
-  const double floorSeconds = Seconds(begin);
-  state.counters["x_floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0.0;
+  bool drawn = true;
+  AlternatingRatio(
+      state, 4, goal,
+      [&] {
+        drawn = renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why) && drawn;
+        glFinish();
+      },
+      [&] { floor.Draw(); });
+  if (!drawn) state.SkipWithError(why.c_str());
   state.counters["world_triangles"] = static_cast<double>(renderer.worldTriangles());
   state.counters["ui_draw_calls"] = static_cast<double>(renderer.uiDrawCalls());
 }
 
-void BM_Render_RaceFrameGl(benchmark::State& state) { RenderGl(state, Screen::Race); }
+void BM_Render_RaceFrameGl(benchmark::State& state) { RenderGl(state, Screen::Race, 3.0); }
 BENCHMARK(BM_Render_RaceFrameGl)->Unit(benchmark::kMillisecond);
 
-void BM_Render_MenuFrameGl(benchmark::State& state) { RenderGl(state, Screen::Menu); }
+void BM_Render_MenuFrameGl(benchmark::State& state) { RenderGl(state, Screen::Menu, 2.0); }
 BENCHMARK(BM_Render_MenuFrameGl)->Unit(benchmark::kMillisecond);
 
 // The bare floor itself.
