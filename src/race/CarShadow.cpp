@@ -92,7 +92,8 @@ void CarShadow::Place(Patch& patch) {
   const Vector3 y = glm::cross(z, x);
   const float spread = 1.0f + 0.25f * height;
   Transform& t = patch.object->transform();
-  t.SetPosition(Vector3(hit->point + n * Lift, 0.0f));
+  // At the car's own depth: the menu shows the waiting car off the race lane.
+  t.SetPosition(Vector3(hit->point + n * Lift, start.z));
   t.SetRotation(glm::quat_cast(glm::mat3(x, y, z)));
   t.SetLocalScale(Vector3(spread, 1.0f, 1.0f));
 }

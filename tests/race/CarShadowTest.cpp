@@ -78,6 +78,18 @@ TEST_F(CarShadowTest, PatchesFollowTheSlopeBelow) {
   }
 }
 
+// The menu shows the waiting car off the race lane (MenuCarPose); its shadow must lie under it there.
+TEST_F(CarShadowTest, PatchesStayAtTheCarsDepth) {
+  Held held("flat.json", {10, RestHeight()});
+  Transform& t = held.car->transform();
+  t.SetPosition(Vector3(t.position().x, t.position().y, 4.0f));
+  held.world.Step(1);
+  for (const CarShadow::Patch& patch : held.shadow->Patches()) {
+    ASSERT_TRUE(patch.shape->visible()) << patch.object->name();
+    EXPECT_NEAR(patch.object->transform().position().z, 4.0f, 1e-4f) << patch.object->name();
+  }
+}
+
 TEST_F(CarShadowTest, GoesWithTheCarsBodyAndWithTheCar) {
   Held held("flat.json", {10, RestHeight()});
   held.car->StartCar();
