@@ -36,6 +36,8 @@ std::string Read(const fs::path& file) {
 struct Reported {
   std::vector<std::string> pieces;
   std::string finish;
+  int aim = -1;     // the tolerance the design aims at, percent
+  int expect = -1;  // what its pieces' measured risks give, percent
 };
 
 // Runs generate into a scratch folder and reads what it says each level is made of.
@@ -60,6 +62,8 @@ std::map<int, Reported> GenerateReport() {
     const auto spots = line.find("flip spots:");
     if (colon == std::string::npos || spots == std::string::npos) continue;
     Reported r;
+    const auto aims = line.find("aims at ");
+    if (aims != std::string::npos) std::sscanf(line.c_str() + aims, "aims at %d%% (expects %d%%)", &r.aim, &r.expect);
     std::istringstream words(line.substr(spots + 11));
     std::string word;
     while (words >> word) {
@@ -161,8 +165,40 @@ TEST_F(LevelDesign, NoTwoLevelsInARowShareTheirSetPiecesOrTheirFinish) {
   }
 }
 
-// Race length, from the shipped proofs: none over a minute, growing gently from about 20 s to
-// at most 45 s on average.
+// The difficulty the design aims at: it falls from decade to decade and meets the targets the
+// measured curve must meet, a breather follows every few hard levels, and the pieces drawn for
+// a level are expected to give about what it aims at.
+TEST_F(LevelDesign, TheAimedDifficultyFallsSteadilyAndBreathes) {
+  auto mean = [&](int from, int to, int Reported::*field) {
+    double sum = 0;
+    for (int n = from; n <= to; ++n) sum += _report[n].*field;
+    return sum / (to - from + 1);
+  };
+  for (int n = 1; n <= LevelCount; ++n) {
+    ASSERT_GT(_report[n].aim, 0) << "level " << n;
+    ASSERT_GT(_report[n].expect, 0) << "level " << n;
+  }
+  EXPECT_GE(mean(1, 10, &Reported::aim), 95.0);
+  EXPECT_LE(mean(56, 65, &Reported::aim), 85.0);
+  EXPECT_LE(mean(113, 122, &Reported::aim), 65.0);
+  for (int from = 11; from + 9 <= LevelCount; from += 10) {
+    EXPECT_LT(mean(from, from + 9, &Reported::aim), mean(from - 10, from - 1, &Reported::aim)) << "levels " << from;
+    // Ten levels' pieces together come near their aim.
+    EXPECT_NEAR(mean(from, from + 9, &Reported::expect), mean(from, from + 9, &Reported::aim), 6.0)
+        << "levels " << from << "-" << from + 9;
+  }
+  // From level 20, every five levels in a row hold a breather: easier than the level before by
+  // a clear step, after which the climb starts again.
+  for (int from = 20; from + 4 <= LevelCount; ++from) {
+    bool breather = false;
+    for (int n = from; n < from + 5; ++n) breather = breather || _report[n].aim >= _report[n - 1].aim + 8;
+    EXPECT_TRUE(breather) << "no breather in levels " << from << "-" << from + 4;
+  }
+}
+
+// Race length, from the shipped proofs: none over a minute, growing gently from at least 20 s
+// on average over the first ten levels to at most 45 s over the last ten, no ten levels much
+// shorter than the ten before.
 TEST(LevelCurve, RacesStayWithinTheirLengthBounds) {
   std::vector<double> seconds(LevelCount + 1, 0.0);
   for (int n = 1; n <= LevelCount; ++n) {
@@ -178,10 +214,13 @@ TEST(LevelCurve, RacesStayWithinTheirLengthBounds) {
     for (int n = from; n <= to; ++n) sum += seconds[static_cast<std::size_t>(n)];
     return sum / (to - from + 1);
   };
-  EXPECT_GE(mean(1, 10), 15.0);
+  EXPECT_GE(mean(1, 10), 20.0);
   EXPECT_LE(mean(1, 10), 30.0);
   EXPECT_LE(mean(113, 122), 45.0);
   EXPECT_GT(mean(113, 122), mean(1, 10));
+  for (int from = 11; from + 9 <= LevelCount; from += 10) {
+    EXPECT_GE(mean(from, from + 9), mean(from - 10, from - 1) - 3.0) << "levels " << from << "-" << from + 9;
+  }
 }
 
 // The measured curve in the level docs: one row per level with the proof's finish time and the
@@ -214,6 +253,11 @@ TEST(LevelCurve, TheDocumentedToleranceMeetsTheDifficultyTargets) {
   EXPECT_GE(mean(1, 10), 0.95);
   EXPECT_LE(mean(56, 65), 0.85);
   EXPECT_LE(mean(113, 122), 0.65);
+  // Falling all the way, not only between the target spans: every ten levels forgive less than
+  // the ten levels twenty before them.
+  for (int from = 21; from + 9 <= LevelCount; from += 10) {
+    EXPECT_LT(mean(from, from + 9), mean(from - 20, from - 11)) << "levels " << from << "-" << from + 9;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "LevelDesigner.h"
 #include "LevelProof.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -133,6 +134,12 @@ std::string CurvePlot::Render(const std::vector<CurvePoint>& points, const std::
     Line(rt, {Vector3(X(t.from - 0.5f), t.share * 100, -0.5f), Vector3(X(t.to + 0.5f), t.share * 100, -0.5f)},
          TargetColor, 0.9f);
   }
+  // What the design aims at, level by level.
+  std::vector<Vector3> aim;
+  for (const CurvePoint& p : points) {
+    aim.emplace_back(X(static_cast<float>(p.Level)), LevelDesigner::TargetTolerance(p.Level) * 100.0f, -0.7f);
+  }
+  Line(rt, aim, TargetColor, 0.25f);
   std::vector<Vector3> tolerance, length, mean;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const CurvePoint& p = points[i];
@@ -151,7 +158,7 @@ std::string CurvePlot::Render(const std::vector<CurvePoint>& points, const std::
        TextAnchor::MiddleLeft);
   Text(rt, "its ten-level mean", Vector2(X(62), 104.0f), Color::Rgb(150, 50, 10), TextAnchor::MiddleLeft);
   Text(rt, "race length (the proof's finish)", Vector2(X(80), 104.0f), LengthColor, TextAnchor::MiddleLeft);
-  Text(rt, "targets", Vector2(X(110), 104.0f), TargetColor, TextAnchor::MiddleLeft);
+  Text(rt, "targets, the design's aim", Vector2(X(106), 104.0f), TargetColor, TextAnchor::MiddleLeft);
   Text(rt, "level", Vector2(X(last * 0.5f), -7.0f), InkColor, TextAnchor::MiddleCenter);
 
   GameObject* cameraObject = rt.CreateObject("PlotCamera");

@@ -25,8 +25,8 @@ struct LevelDesign {
 
 // The numbered levels from a seed: the same seed gives the same tracks. Levels 1 to 17 teach one
 // set piece each, on its own; from 18 on each level combines named set pieces, with every
-// mechanic due every few levels, more timed pieces and narrower windows as the levels go on and
-// a breather every fifth level. No level repeats the run of set pieces or the finish stretch of
+// mechanic due every few levels, and as many timed pieces, drawn as tight, as its target
+// tolerance asks. No level repeats the run of set pieces or the finish stretch of
 // the one before. Track length follows the target time.
 class LevelDesigner {
  public:
@@ -41,10 +41,12 @@ class LevelDesigner {
   static int ShippedVariant(int level);
   // The set pieces of a level and their order.
   LevelPlan Plan(int level, int variant = -1) const;
-  // 20 s for level 1 to 45 s for the last one.
+  // 22 s for level 1 to 43.5 s for the last one.
   static float TargetSeconds(int level);
-  // How tight the timed pieces are, 0 to 1.
-  static float Hardness(int level);
+  // The difficulty a level aims at: the share of perturbed replays of its proof that finish
+  // (the level tool's `tolerance`), falling steadily from 98 % to under 60 % with a breather
+  // every fifth level. The design picks its pieces and their hardness to meet it.
+  static float TargetTolerance(int level);
 
  private:
   std::uint64_t _seed;

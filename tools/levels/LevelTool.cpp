@@ -229,8 +229,10 @@ int LevelTool::Generate() {
     }
     std::string features;
     for (const auto& f : design.Notes.Features) features += (features.empty() ? "" : " ") + f;
-    std::printf("Level%d: %.0f m, target %.0f s, %zu pieces, %d flip spots: %s\n", n, design.Notes.Length,
-                design.Notes.TargetSeconds, design.Document.Pieces.size(), design.Notes.FlipSpots, features.c_str());
+    std::printf("Level%d: %.0f m, target %.0f s, aims at %.0f%% (expects %.0f%%), %zu pieces, %d flip spots: %s\n", n,
+                design.Notes.Length, design.Notes.TargetSeconds, design.Plan.Target * 100.0f,
+                design.Plan.Predicted * 100.0f, design.Document.Pieces.size(), design.Notes.FlipSpots,
+                features.c_str());
   }
   return 0;
 }

@@ -35,11 +35,18 @@ const char* FinishName(FinishStretch finish);
 // Set pieces whose flight leaves room for a full flip.
 bool IsFlipSpot(SetPiece piece);
 
-// What a level is made of, in track order, and how hard its timed pieces are.
+// How often a set piece at the given hardness makes a perturbed replay of a proof fail (0 to 1),
+// as measured on tracks holding that piece alone after a warm-up jump.
+float PieceRisk(SetPiece piece, float hardness);
+
+// What a level is made of, in track order, how hard each piece is drawn, and the tolerance
+// the level aims at and is expected to give.
 struct LevelPlan {
   std::vector<SetPiece> Pieces;
+  std::vector<float> PieceHardness;  // one per piece
   FinishStretch Finish = FinishStretch::Rise;
-  float Hardness = 0;
+  float Target = 1;     // the share of perturbed replays meant to finish
+  float Predicted = 1;  // what the pieces' measured risks give
 };
 
 }  // namespace orvane::levels

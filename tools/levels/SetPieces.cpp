@@ -102,6 +102,48 @@ bool IsFlipSpot(SetPiece piece) {
          piece == SetPiece::BoosterGap;
 }
 
+// A floor that every draw of the piece has, measured on its own after a warm-up jump, and a
+// part that grows steeply with hardness, fitted to whole levels: there the arrival time at a
+// timed piece drifts with every press before it, so the same window costs far more.
+float PieceRisk(SetPiece piece, float hardness) {
+  float floor = 0.002f;
+  float steep = 0.0f;
+  switch (piece) {
+    case SetPiece::SlidingBridge:
+      floor = 0.005f;
+      steep = 0.42f;
+      break;
+    case SetPiece::Lift:
+      floor = 0.01f;
+      steep = 0.27f;
+      break;
+    case SetPiece::SeesawPit:
+      floor = 0.02f;
+      steep = 0.10f;
+      break;
+    case SetPiece::SpeedGate:
+      floor = 0.005f;
+      steep = 0.06f;
+      break;
+    case SetPiece::Windmill:
+      floor = 0.01f;
+      steep = 0.02f;
+      break;
+    case SetPiece::MoverStaircase:
+      floor = 0.005f;
+      steep = 0.03f;
+      break;
+    case SetPiece::Roller:
+      floor = 0.06f;
+      steep = 0.10f;
+      break;
+    default:
+      break;
+  }
+  const float h = std::clamp(hardness, 0.0f, 1.0f);
+  return std::min(0.9f, floor + steep * std::pow(h, 6.0f));
+}
+
 // ---- the course ---------------------------------------------------------------------------
 
 Course::Course(int level, std::uint64_t seed) : level(level), rng(seed), track(Vector2(-15.0f, StartRoadY)) {}
