@@ -36,8 +36,10 @@ void CarShadow::Start() {
   const float side = Width * 0.5f;
   // Patches are flat shapes in their local x/y: x along the surface, y across the road (z).
   const Vector2 body(wheelbase * 0.5f + WheelRadius + 0.25f, side + 0.2f);
-  Add("CarShadowSoft", {Vector3(0, 0, 0)}, body * 1.3f, middle, WheelRadius, 0.16f);
-  Add("CarShadow", {Vector3(0, 0, 0)}, body, middle, WheelRadius, 0.22f);
+  // Three stacked layers, darkest in the middle: a soft edge without a blurred texture.
+  Add("CarShadowOuter", {Vector3(0, 0, 0)}, body * 1.5f, middle, WheelRadius, 0.08f);
+  Add("CarShadowSoft", {Vector3(0, 0, 0)}, body * 1.25f, middle, WheelRadius, 0.13f);
+  Add("CarShadow", {Vector3(0, 0, 0)}, body, middle, WheelRadius, 0.2f);
   const Vector2 tyre(WheelRadius * 1.05f, 0.16f);
   for (const Vector2& wheel : {BackWheel, FrontWheel}) {
     Add(wheel.x < middle.x ? "WheelShadowBack" : "WheelShadowFront", {Vector3(0, -side, 0), Vector3(0, side, 0)}, tyre,

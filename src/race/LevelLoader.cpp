@@ -412,10 +412,10 @@ class Builder {
     return ps;
   }
 
-  std::vector<DebrisBody3D*> Debris(GameObject& parent, int count, const Vector2& size, const Color& color,
-                                    float pieceSize) {
+  // Pieces in the whole object's own material, so they fly off looking like what broke.
+  std::vector<DebrisBody3D*> Debris(GameObject& parent, int count, const Vector2& size,
+                                    const std::shared_ptr<Material>& material, float pieceSize) {
     std::vector<DebrisBody3D*> out;
-    const auto material = Material::Create(color, parent.name());
     for (int i = 0; i < count; ++i) {
       // Spread over the broken object so the pieces start where it stood.
       const float fx = (static_cast<float>(i % 3) + 0.5f) / 3.0f - 0.5f;
@@ -544,7 +544,7 @@ class Builder {
           for (Renderer* part : box.DisableObjects) part->SetEnabled(false);
         }
         GameObject* debris = Child(*o, "Debris", Vector3(bounds.Center(), 0));
-        box.Rigidbodies = Debris(*debris, 6, bounds.Size(), piece.Color.value_or(DefaultColor(piece.Kind)),
+        box.Rigidbodies = Debris(*debris, 6, bounds.Size(), box.DisableObjects.front()->material(),
                                  std::max(0.1f, bounds.Size().x * 0.3f));
         debris->SetActive(false);
         box.EnableObjects.push_back(debris);
@@ -559,7 +559,7 @@ class Builder {
           for (ShapeRenderer* part : glass->GetComponentsInChildren<ShapeRenderer>(true)) part->SetEnabled(false);
         }
         GameObject* broken = Child(*o, "BrokenGlass", Vector3(bounds.Center(), 0));
-        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), piece.Color.value_or(DefaultColor(piece.Kind)),
+        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), glass->GetComponent<ShapeRenderer>()->material(),
                                     std::max(0.1f, bounds.Size().x * 0.8f));
         broken->SetActive(false);
         wall.Glass = glass;

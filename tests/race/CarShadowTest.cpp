@@ -41,7 +41,7 @@ TEST_F(CarShadowTest, PatchesLieFlatOnTheGroundBelowAndFadeAsTheCarRises) {
     SCOPED_TRACE(c.lift);
     Held held("flat.json", {10, RestHeight() + c.lift});
     ASSERT_NE(held.shadow, nullptr);
-    ASSERT_EQ(held.shadow->Patches().size(), 4u) << "soft and core body shadow, one per axle";
+    ASSERT_EQ(held.shadow->Patches().size(), 5u) << "three layers under the body, one patch per axle";
     for (const CarShadow::Patch& patch : held.shadow->Patches()) {
       ASSERT_TRUE(patch.object);
       SCOPED_TRACE(patch.object->name());

@@ -209,6 +209,36 @@ TEST_F(LevelLoaderTest, TrackObjectsAreDrawnFogFree) {
   }
 }
 
+// A hidden piece does its work unseen: nothing of it is drawn, its collider is there.
+TEST_F(LevelLoaderTest, HiddenPiecesDrawNothing) {
+  const char* box = R"(, "Shape": {"Type": "Box", "Size": [2, 0.5]})";
+  const std::pair<const char*, const char*> kinds[] = {
+      {"Ground", box}, {"Obstacle", box}, {"Mover", R"(, "TargetPosition": [15, 3], "Time": 1, "Shape": {"Type": "Box", "Size": [2, 0.5]})"},
+      {"Rotater", R"(, "RotateSpeed": 30, "Shape": {"Type": "Box", "Size": [2, 0.5]})"}, {"Finish", box}, {"Accelerator", box},
+      {"CarRotater", R"(, "Shape": {"Type": "Circle", "Radius": 1})"}, {"Gold", ""}, {"Key", ""}, {"Box", ""},
+      {"EndGameMultiplier", ""},
+  };
+  std::string pieces;
+  int x = 0;
+  for (const auto& [kind, shape] : kinds) {
+    pieces += std::string(pieces.empty() ? "" : ",") + R"({"Kind": ")" + kind + R"(", "Name": ")" + kind +
+              R"(", "Hidden": true, "Position": [)" + std::to_string(x += 5) + ", 1]" + shape + "}";
+  }
+  const std::string text = R"({"Level": {"Id": 4, "FinishLine": [90, 0]}, "Pieces": [)" + pieces + "]}";
+  LevelLoadResult result = LevelLoader::LoadText(runtime, text, "hidden");
+  ASSERT_TRUE(result.ok()) << result.error;
+  GameObject& root = result.level->gameObject();
+  for (const auto& [kind, shape] : kinds) {
+    SCOPED_TRACE(kind);
+    GameObject* piece = root.Find(kind);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->GetComponent<Collider2D>(), nullptr);
+    for (ShapeRenderer* part : piece->GetComponentsInChildren<ShapeRenderer>(true)) {
+      EXPECT_FALSE(part->visible()) << part->gameObject().name();
+    }
+  }
+}
+
 TEST_F(LevelLoaderTest, FinishLineMayBeAPoint) {
   LevelLoadResult result = LevelLoader::LoadText(
       runtime, R"({"Level": {"Id": 1, "FinishLine": [50, 2]}, "Pieces": []})", "points");
