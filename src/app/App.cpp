@@ -271,7 +271,9 @@ void App::WatchRaceStrip() {
   std::string why;
   const render::Picture picture = ReadFrame(why);
   if (picture.empty()) {
-    Say("race strip: a frame could not be drawn: " + why);
+    // Said once: without pictures every later moment fails the same way.
+    if (!_stripDrawFailed) Say("race strip: a frame could not be drawn: " + why);
+    _stripDrawFailed = true;
     return;
   }
   for (RaceMoments::Moment moment : now) _strip.Keep(moment, picture);
@@ -293,7 +295,8 @@ bool App::WriteRaceStrip() {
   }
   const render::Picture strip = _strip.Compose();
   if (strip.empty()) {
-    Say("race strip: the race showed none of its moments; nothing written");
+    Say(_stripDrawFailed ? "race strip: no frame could be drawn; nothing written"
+                         : "race strip: the race showed none of its moments; nothing written");
     return false;
   }
   if (std::string why = strip.SavePng(*_options.raceStrip); !why.empty()) {
@@ -356,9 +359,9 @@ int App::Run() {
     Say(why);
     return 1;
   }
-  for (const auto& picture : {_options.screenshot, _options.raceStrip}) {
+  for (const auto& [picture, what] : {std::pair{_options.screenshot, "screenshot"}, std::pair{_options.raceStrip, "race strip"}}) {
     if (!picture) continue;
-    if (std::string why = DesktopServices::ScreenshotProblem(*picture); !why.empty()) {
+    if (std::string why = DesktopServices::ScreenshotProblem(*picture, what); !why.empty()) {
       Say(why);
       return 1;
     }

@@ -99,6 +99,7 @@ class App {
   std::optional<RaceMoments> _moments;
   RaceStrip _strip;
   int _stripLevel = 0;
+  bool _stripDrawFailed = false;
 };
 
 }  // namespace orvane::app

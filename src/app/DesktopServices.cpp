@@ -97,14 +97,13 @@ std::string DesktopServices::WritableFolderProblem(const fs::path& folder) {
   return written ? std::string() : std::generic_category().message(writeError);
 }
 
-std::string DesktopServices::ScreenshotProblem(const fs::path& file) {
+std::string DesktopServices::ScreenshotProblem(const fs::path& file, const std::string& what) {
   std::error_code ec;
-  if (fs::is_directory(file, ec)) return "screenshot " + file.string() + " is a folder, not a file name";
+  if (fs::is_directory(file, ec)) return what + " " + file.string() + " is a folder, not a file name";
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec))
-    return "cannot write screenshot " + file.string() + ": no folder " + folder.string();
+  if (!fs::is_directory(folder, ec)) return "cannot write " + what + " " + file.string() + ": no folder " + folder.string();
   if (std::string why = WritableFolderProblem(folder); !why.empty()) {
-    return "cannot write screenshot " + file.string() + ": " + why;
+    return "cannot write " + what + " " + file.string() + ": " + why;
   }
   return {};
 }

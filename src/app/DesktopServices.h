@@ -37,7 +37,7 @@ class DesktopServices {
   static std::string WritableFolderProblem(const std::filesystem::path& folder);
   // Empty when the picture can be written there at the end of the run, else why not; checked at
   // the start so a long run does not end in a failed write.
-  static std::string ScreenshotProblem(const std::filesystem::path& file);
+  static std::string ScreenshotProblem(const std::filesystem::path& file, const std::string& what = "screenshot");
   static std::filesystem::path SettingsFile(const std::filesystem::path& assetsDir);
 
   // The SDL_mixer output, or the silent device (said once in the log) when none can be opened.

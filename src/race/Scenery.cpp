@@ -166,10 +166,11 @@ bool Scenery::BuildApron(float groundTop) {
   const auto* world = runtime().Find<PhysicsWorld>();
   if (world == nullptr) return true;
   auto roadTop = [&](float x) { return RoadTop(*world, x, groundTop); };
+  // Not even the start under the car yet: the level's colliders come in with its first step. A
+  // level with no ground there gets no apron, after a few frames' look.
+  if (!roadTop(0.0f)) return ++_apronLooks >= ApronLooks;
   std::vector<std::optional<float>> tops;
   for (float x = ApronFrom; x <= ApronTo + 0.001f; x += ApronStep) tops.push_back(roadTop(x));
-  // Not even the start under the car yet: the level's colliders come in with its first step.
-  if (!roadTop(0.0f)) return false;
   const std::vector<Vector2> outline = ApronOutline(tops, groundTop);
   GameObject* apron = runtime().CreateObject("Apron", _root);
   apron->transform().SetPosition(Vector3(0, 0, 0.5f * (ApronFront + ApronBack)));
@@ -195,6 +196,7 @@ void Scenery::Rebuild(const Level* level, float groundTop) {
   _builtFor = level != nullptr ? level->RefAs<Level>() : ObjectRef<Level>();
   _builtGround = groundTop;
   _apronBuilt = false;
+  _apronLooks = 0;
   if (_root != nullptr) runtime().Destroy(_root);
   _root = nullptr;
   float xMin = 0, xMax = 0, top = 0;

@@ -20,8 +20,9 @@ class GameplayController;
 class GroundPlane;
 class Level;
 
-// The land behind the track: two layers of hills the fog fades into the distance and, nearer,
-// trees and rocks standing on the ground plane. Laid out again for every level from its number,
+// The land around the track: two layers of hills the fog fades into the distance and, nearer,
+// trees and rocks standing on the ground plane behind it; bushes and rocks in front of it, under
+// the road; and the apron behind the start where the car waits in the menu. Laid out again for every level from its number,
 // so each level has its own skyline and the same level always looks the same.
 class Scenery : public platform::Component {
  public:
@@ -107,6 +108,8 @@ class Scenery : public platform::Component {
   float _builtGround = 0;
   bool _built = false;
   bool _apronBuilt = false;
+  static constexpr int ApronLooks = 30;
+  int _apronLooks = 0;
   std::uint32_t _seed = 0;
   float _xMin = 0, _xMax = 0;
 };

@@ -83,6 +83,9 @@ TEST_F(DesktopServicesTest, AScreenshotTargetIsCheckedUpFront) {
   EXPECT_NE(DesktopServices::ScreenshotProblem(root / "taken.png").find("is a folder"), std::string::npos);
   EXPECT_NE(DesktopServices::ScreenshotProblem(fs::path("/proc/self/shot.png")).find("cannot write"),
             std::string::npos);
+  // The race strip's file is checked the same way and named for what it is.
+  EXPECT_NE(DesktopServices::ScreenshotProblem(root / "missing" / "strip.png", "race strip").find("cannot write race strip"),
+            std::string::npos);
 }
 
 TEST_F(DesktopServicesTest, EveryServiceIsOnTheRuntimeAndPreferencesSurviveTheQuit) {
