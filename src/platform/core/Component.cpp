@@ -1,11 +1,18 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 
 namespace orvane::platform {
 
 Component::~Component() = default;
+
+unsigned Component::NextTypeNumber() {
+  static std::atomic<unsigned> last{0};
+  return ++last;
+}
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 

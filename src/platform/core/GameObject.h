@@ -57,6 +57,7 @@ class GameObject {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     component->_exactType = &Component::ExactTypeTag<T>;
+    component->_typeNumber = Component::TypeNumberOf<T>();
     Attach(std::move(component), Component::PhasesOf<T>());
     return ref;
   }
@@ -65,7 +66,7 @@ class GameObject {
   T* GetComponent() const {
     for (const auto& c : _components) {
       if (c->_destroyMarked) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
     }
     return nullptr;
   }
@@ -74,7 +75,7 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyMarked) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->_destroyMarked) out.push_back(t);
     }
     return out;
   }
@@ -127,7 +128,7 @@ class GameObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyMarked) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->_destroyMarked) out.push_back(t);
     }
     for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
   }

@@ -23,8 +23,11 @@ Runtime::~Runtime() {
   _systems.clear();
   for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) {
     auto found = _services.find(*it);
+    // A service going away may still look up the others: none answers with one already gone.
+    _foundServices.clear();
     if (found != _services.end()) found->second.reset();
   }
+  _foundServices.clear();
   _services.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -323,6 +326,7 @@ void Runtime::Sweep() {
     std::erase(_components, nullptr);
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_listIndex = i;
     _deadComponents = 0;
+    _typeIndex.clear();
   }
   for (unsigned phase = 0; phase < Component::PhaseCount; ++phase) {
     std::vector<Component*>& list = _phaseLists[phase];

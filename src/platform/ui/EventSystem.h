@@ -79,6 +79,8 @@ class EventSystem : public FrameSystem {
     ObjectRef<GameObject> drag;
   };
 
+  // Topmost first; only the first when firstOnly.
+  std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
