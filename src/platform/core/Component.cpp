@@ -21,6 +21,7 @@ Runtime& Component::runtime() const { return _gameObject->runtime(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  runtime().NoteActivityChange();
   if (!_awakened || !_token->alive || !_gameObject->activeInHierarchy()) return;
   if (enabled) {
     runtime().Enable(*this);
@@ -39,6 +40,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   }
   return runtime().routines().Start(*this, std::move(routine));
 }
+
+void Component::NoteActivityChange() const { runtime().NoteActivityChange(); }
 
 void Component::StopRoutine(RoutineHandle handle) { runtime().routines().Stop(handle); }
 

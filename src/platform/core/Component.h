@@ -51,6 +51,8 @@ class Component {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+  // For settings that change what the tree's caches hold (see Runtime::activityGeneration).
+  void NoteActivityChange() const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
   if (_activeSelf == active || IsDestroyed()) return;
   const bool chain = ParentChainActive();
   _activeSelf = active;
+  _runtime->NoteActivityChange();
   if (!chain || _awakePending) return;
   if (active) {
     _runtime->ActivateTree(*this);
@@ -52,6 +53,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   Scene* home = scene();
   for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnBeforeParentChange();
   _runtime->NoteHierarchyChange();
+  _runtime->NoteActivityChange();
 
   std::unique_ptr<GameObject> self = _runtime->Detach(*this);
   if (parent) {
@@ -114,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
   c._gameObject = this;
   c._phases = phases;
   _components.push_back(std::move(component));
+  _runtime->NoteActivityChange();
   ++_componentsVersion;
   _runtime->Register(c);
   if (_runtime->constructing() || _awakePending) {

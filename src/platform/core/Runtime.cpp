@@ -46,6 +46,7 @@ void Runtime::RemoveSystem(FrameSystem* system) { std::erase(_systems, system); 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
+  NoteActivityChange();
   raw->_instanceId = ++_nextInstanceId;
   if (parent) {
     raw->_parent = parent;
@@ -79,6 +80,7 @@ GameObject* Runtime::Instantiate(const Template& recipe, const Vector3& position
 
 void Runtime::EndConstruction() {
   if (--_constructionDepth > 0) return;
+  NoteActivityChange();
   auto pending = std::move(_pendingAwake);
   _pendingAwake.clear();
   for (auto& ref : pending) {
@@ -194,12 +196,14 @@ void Runtime::DeactivateTree(GameObject& object) {
 void Runtime::Destroy(GameObject* object, double delaySeconds) {
   if (!object || object->IsDestroyed()) return;
   if (delaySeconds <= 0) object->_destroyMarked = true;
+  NoteActivityChange();
   _destroyQueue.push_back({object->Ref(), _time.timeAsDouble() + std::max(0.0, delaySeconds)});
 }
 
 void Runtime::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->_destroyMarked = true;
+  NoteActivityChange();
   ++component->_gameObject->_componentsVersion;
   _componentDestroyQueue.push_back(component->SelfRef());
 }
@@ -211,6 +215,7 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
     return;
   }
   if (object->_scene == &_scenes->persistentScene()) return;
+  NoteActivityChange();
   std::unique_ptr<GameObject> owned = Detach(*object);
   AddRoot(std::move(owned), _scenes->persistentScene());
 }
@@ -268,6 +273,7 @@ void MarkDead(GameObject& object, Runtime& runtime, const std::function<void(Com
 }  // namespace
 
 void Runtime::DestroyNow(GameObject& object) {
+  NoteActivityChange();
   if (!object.IsDestroyed() && !object._awakePending) {
     object._destroyMarked = true;
     ObjectRef<GameObject> ref = object.Ref();
@@ -284,6 +290,7 @@ void Runtime::DestroyNow(GameObject& object) {
 
 void Runtime::DestroyComponentNow(Component& c) {
   if (c.IsDestroyed()) return;
+  NoteActivityChange();
   Disable(c);
   _routines->StopAll(c);
   if (c._awakened) c.OnDestroy();

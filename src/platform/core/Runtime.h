@@ -169,6 +169,11 @@ class Runtime {
   // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
   std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
   void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
+  // Bumped whenever what is alive, active or enabled may have changed (objects and components
+  // coming, going, switched on or off) and by the UI's hit-test settings; with the hierarchy
+  // generation it tells a cache of the tree's make-up that it is stale.
+  std::uint64_t activityGeneration() const { return _activityGeneration; }
+  void NoteActivityChange() { ++_activityGeneration; }
 
  private:
   friend class GameObject;
@@ -253,6 +258,7 @@ class Runtime {
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
   std::uint64_t _watchedTransformChanges = 0;
+  std::uint64_t _activityGeneration = 1;
   bool _quitRequested = false;
   bool _quitDone = false;
 };

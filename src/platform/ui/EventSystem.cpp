@@ -62,8 +62,9 @@ void ForEachLive(const GameObject& object, Fn fn) {
 }
 
 // Takes in what the object adds to the state of everything below it (its canvas, groups and
-// masks). False when the object is not drawn in this layer.
-bool Enter(GameObject& object, bool isLayerRoot, VisitState& state) {
+// masks; the masks also go to maskChain when given). False when the object is not drawn in
+// this layer.
+bool Enter(GameObject& object, bool isLayerRoot, VisitState& state, std::vector<RectMask*>* maskChain = nullptr) {
   if (object.IsDestroyed() || !object.activeSelf()) return false;
   if (auto* canvas = object.GetComponent<Canvas>()) {
     if (!isLayerRoot && canvas->overrideSorting()) return false;  // drawn as its own layer
@@ -82,6 +83,7 @@ bool Enter(GameObject& object, bool isLayerRoot, VisitState& state) {
   });
   ForEachLive<RectMask>(object, [&](RectMask& mask) {
     if (!mask.enabled()) return;
+    if (maskChain) maskChain->push_back(&mask);
     const Rect r = mask.clipRect();
     state.clip = state.clipped ? state.clip.Intersect(r) : r;
     state.clipped = true;
@@ -130,26 +132,24 @@ void Visit(GameObject& object, Canvas* layer, VisitState state, bool isLayerRoot
 }
 
 // Front to back (the reverse of Visit): children last to first, then the object's own graphics
-// last to first. Adds each hit to `hits`; true once `firstOnly` has its hit.
-bool HitWalk(GameObject& object, VisitState state, bool isLayerRoot, Vector2 p, bool firstOnly,
-             std::vector<GameObject*>& hits) {
-  if (!Enter(object, isLayerRoot, state)) return false;
-  const auto& children = object.children();
-  for (std::size_t i = children.size(); i-- > 0;) {
-    if (HitWalk(*children[i], state, false, p, firstOnly, hits)) return true;
+// last to first. Collects every graphic that can take a hit, with the masks that clip it.
+void CollectHitCandidates(GameObject& object, VisitState state, bool isLayerRoot, std::vector<RectMask*>& masks,
+                          std::vector<EventSystem::HitCandidate>& out) {
+  const std::size_t outerMasks = masks.size();
+  if (Enter(object, isLayerRoot, state, &masks)) {
+    const auto& children = object.children();
+    for (std::size_t i = children.size(); i-- > 0;) CollectHitCandidates(*children[i], state, false, masks, out);
+    if (Draws(state) && state.blocks) {
+      const auto& components = object.components();
+      for (std::size_t i = components.size(); i-- > 0;) {
+        Component& c = *components[i];
+        if (c.IsDestroyMarked()) continue;
+        Graphic* g = c.As<Graphic>();
+        if (g && g->enabled() && g->raycastTarget()) out.push_back({g, masks});
+      }
+    }
   }
-  if (!Draws(state) || !state.blocks) return false;
-  if (state.clipped && !state.clip.Contains(p)) return false;
-  const auto& components = object.components();
-  for (std::size_t i = components.size(); i-- > 0;) {
-    Component& c = *components[i];
-    if (c.IsDestroyMarked()) continue;
-    Graphic* g = c.As<Graphic>();
-    if (!g || !g->enabled() || !g->raycastTarget() || !g->HitTest(p)) continue;
-    hits.push_back(&object);
-    if (firstOnly) return true;
-  }
-  return false;
+  masks.resize(outerMasks);
 }
 
 }  // namespace
@@ -163,10 +163,12 @@ void EventSystem::RegisterCanvas(Canvas& canvas) {
     if (ref.Get() == &canvas) return;
   }
   canvas._registrationIndex = ++_nextRegistration;
+  _runtime.NoteActivityChange();
   _canvases.push_back(canvas.RefAs<Canvas>());
 }
 
 void EventSystem::UnregisterCanvas(Canvas& canvas) {
+  _runtime.NoteActivityChange();
   std::erase_if(_canvases, [&](const ObjectRef<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
 }
 
@@ -245,11 +247,34 @@ std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
-  std::vector<GameObject*> hits;
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates() const {
+  // What can take a hit changes only with the make-up of the tree; where things are is read at
+  // each hit test.
+  const std::pair<std::uint64_t, std::uint64_t> stamp(_runtime.hierarchyGeneration(), _runtime.activityGeneration());
+  if (_hitCandidatesValid && stamp == _hitCandidatesStamp) return _hitCandidates;
+  _hitCandidates.clear();
+  std::vector<RectMask*> masks;
   const std::vector<Canvas*> order = layers();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (HitWalk((*it)->gameObject(), LayerState(**it), true, p, firstOnly, hits)) break;
+    CollectHitCandidates((*it)->gameObject(), LayerState(**it), true, masks, _hitCandidates);
+  }
+  _hitCandidatesStamp = stamp;
+  _hitCandidatesValid = true;
+  return _hitCandidates;
+}
+
+std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
+  std::vector<GameObject*> hits;
+  for (const HitCandidate& candidate : HitCandidates()) {
+    if (!candidate.masks.empty()) {
+      // The clip as the walk builds it: outermost mask first, each inner one intersected.
+      Rect clip = candidate.masks.front()->clipRect();
+      for (std::size_t i = 1; i < candidate.masks.size(); ++i) clip = clip.Intersect(candidate.masks[i]->clipRect());
+      if (!clip.Contains(p)) continue;
+    }
+    if (!candidate.graphic->HitTest(p)) continue;
+    hits.push_back(&candidate.graphic->gameObject());
+    if (firstOnly) break;
   }
   return hits;
 }

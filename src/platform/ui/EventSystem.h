@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -13,6 +14,8 @@
 namespace orvane::platform {
 
 class Canvas;
+class Graphic;
+class RectMask;
 class RectTransform;
 class GameObject;
 
@@ -63,6 +66,13 @@ class EventSystem : public FrameSystem {
   bool IsPointerOverUi(int pointerId) const;
   bool IsPointerOverUi() const;
 
+  // A graphic that can take a pointer hit, front to back, with the masks that clip it
+  // (outermost first).
+  struct HitCandidate {
+    Graphic* graphic = nullptr;
+    std::vector<RectMask*> masks;
+  };
+
   // Objects that would take a press / a tap / a drag started on `hit`.
   static GameObject* FindPressTarget(GameObject* hit);
   static GameObject* FindTapTarget(GameObject* hit);
@@ -81,6 +91,7 @@ class EventSystem : public FrameSystem {
 
   // Topmost first; only the first when firstOnly.
   std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
+  const std::vector<HitCandidate>& HitCandidates() const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
@@ -91,6 +102,9 @@ class EventSystem : public FrameSystem {
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
+  mutable std::vector<HitCandidate> _hitCandidates;
+  mutable std::pair<std::uint64_t, std::uint64_t> _hitCandidatesStamp{0, 0};
+  mutable bool _hitCandidatesValid = false;
   std::uint64_t _nextRegistration = 0;
   std::map<int, PointerState> _pointers;
   ObjectRef<GameObject> _selected;
