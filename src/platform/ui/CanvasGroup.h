@@ -15,7 +15,10 @@ class CanvasGroup final : public Component {
   // Clamped to 0..1 (NaN reads as 0).
   void SetAlpha(float alpha);
   bool interactable() const { return _interactable; }
-  void SetInteractable(bool value) { _interactable = value; }
+  void SetInteractable(bool value) {
+    if (value != _interactable) NoteActivityChange();
+    _interactable = value;
+  }
   bool blocksRaycasts() const { return _blocksRaycasts; }
   void SetBlocksRaycasts(bool value) {
     if (value != _blocksRaycasts) NoteActivityChange();
