@@ -21,7 +21,7 @@ Runtime& Component::runtime() const { return _gameObject->runtime(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  runtime().NoteActivityChange();
+  _gameObject->NoteTreeChange();
   if (!_awakened || !_token->alive || !_gameObject->activeInHierarchy()) return;
   if (enabled) {
     runtime().Enable(*this);
@@ -41,7 +41,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return runtime().routines().Start(*this, std::move(routine));
 }
 
-void Component::NoteActivityChange() const { runtime().NoteActivityChange(); }
+void Component::NoteActivityChange() const { _gameObject->NoteTreeChange(); }
 
 void Component::StopRoutine(RoutineHandle handle) { runtime().routines().Stop(handle); }
 

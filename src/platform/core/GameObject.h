@@ -118,6 +118,11 @@ class GameObject {
   // Bumped whenever a component is added, marked for destruction or removed: what GetComponent
   // finds can only change with it, so a cached lookup stays good while it stands.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
+  // On a root: bumped whenever something in its tree came, went or was switched on or off (the
+  // runtime's activityGeneration counts these for all trees), so a cache of one tree's make-up
+  // need not be rebuilt for a change in another. NoteTreeChange bumps both.
+  std::uint64_t treeGeneration() const { return _treeGeneration; }
+  void NoteTreeChange();
 
  private:
   friend class Runtime;
@@ -152,6 +157,7 @@ class GameObject {
   std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
   std::uint64_t _instanceId = 0;
   std::uint64_t _componentsVersion = 0;
+  std::uint64_t _treeGeneration = 0;
 };
 
 template <class T>

@@ -46,7 +46,6 @@ void Runtime::RemoveSystem(FrameSystem* system) { std::erase(_systems, system); 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
-  NoteActivityChange();
   raw->_instanceId = ++_nextInstanceId;
   if (parent) {
     raw->_parent = parent;
@@ -54,6 +53,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
   } else {
     AddRoot(std::move(object), _scenes->activeScene());
   }
+  raw->NoteTreeChange();
   if (constructing() || (parent && parent->_awakePending)) {
     raw->_awakePending = true;
     _pendingAwake.push_back(raw->Ref());
@@ -80,7 +80,6 @@ GameObject* Runtime::Instantiate(const Template& recipe, const Vector3& position
 
 void Runtime::EndConstruction() {
   if (--_constructionDepth > 0) return;
-  NoteActivityChange();
   auto pending = std::move(_pendingAwake);
   _pendingAwake.clear();
   for (auto& ref : pending) {
@@ -196,14 +195,14 @@ void Runtime::DeactivateTree(GameObject& object) {
 void Runtime::Destroy(GameObject* object, double delaySeconds) {
   if (!object || object->IsDestroyed()) return;
   if (delaySeconds <= 0) object->_destroyMarked = true;
-  NoteActivityChange();
+  object->NoteTreeChange();
   _destroyQueue.push_back({object->Ref(), _time.timeAsDouble() + std::max(0.0, delaySeconds)});
 }
 
 void Runtime::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->_destroyMarked = true;
-  NoteActivityChange();
+  component->_gameObject->NoteTreeChange();
   ++component->_gameObject->_componentsVersion;
   _componentDestroyQueue.push_back(component->SelfRef());
 }
@@ -273,13 +272,14 @@ void MarkDead(GameObject& object, Runtime& runtime, const std::function<void(Com
 }  // namespace
 
 void Runtime::DestroyNow(GameObject& object) {
-  NoteActivityChange();
   if (!object.IsDestroyed() && !object._awakePending) {
     object._destroyMarked = true;
     ObjectRef<GameObject> ref = object.Ref();
     CallDestroyCallbacks(object);
     if (!ref.IsAlive()) return;
   }
+  // Still linked to its tree here: caches of that tree learn it is about to go.
+  object.NoteTreeChange();
   MarkDead(object, *this, [this](Component& c) {
     _routines->StopAll(c);
     Unregister(c);
@@ -290,7 +290,7 @@ void Runtime::DestroyNow(GameObject& object) {
 
 void Runtime::DestroyComponentNow(Component& c) {
   if (c.IsDestroyed()) return;
-  NoteActivityChange();
+  c._gameObject->NoteTreeChange();
   Disable(c);
   _routines->StopAll(c);
   if (c._awakened) c.OnDestroy();

@@ -247,34 +247,46 @@ std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates() const {
-  // What can take a hit changes only with the make-up of the tree; where things are is read at
-  // each hit test.
-  const std::pair<std::uint64_t, std::uint64_t> stamp(_runtime.hierarchyGeneration(), _runtime.activityGeneration());
-  if (_hitCandidatesValid && stamp == _hitCandidatesStamp) return _hitCandidates;
-  _hitCandidates.clear();
-  std::vector<RectMask*> masks;
-  const std::vector<Canvas*> order = layers();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    CollectHitCandidates((*it)->gameObject(), LayerState(**it), true, masks, _hitCandidates);
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
+  // What can take a hit changes only with the make-up of the layer's tree; where things are is
+  // read at each hit test. Each layer keeps its list until its own tree changes.
+  const GameObject* root = &layer.gameObject();
+  while (root->parent()) root = root->parent();
+  if (_layerHitsHierarchy != _runtime.hierarchyGeneration()) {
+    _layerHits.clear();
+    _layerHitsHierarchy = _runtime.hierarchyGeneration();
   }
-  _hitCandidatesStamp = stamp;
-  _hitCandidatesValid = true;
-  return _hitCandidates;
+  if (_layerHits.size() <= slot) _layerHits.resize(slot + 1);
+  LayerHits& cache = _layerHits[slot];
+  if (cache.valid && cache.canvas == layer.registrationIndex() && cache.root == root->instanceId() &&
+      cache.rootGeneration == root->treeGeneration()) {
+    return cache.candidates;
+  }
+  cache.candidates.clear();
+  std::vector<RectMask*> masks;
+  CollectHitCandidates(layer.gameObject(), LayerState(layer), true, masks, cache.candidates);
+  cache.canvas = layer.registrationIndex();
+  cache.root = root->instanceId();
+  cache.rootGeneration = root->treeGeneration();
+  cache.valid = true;
+  return cache.candidates;
 }
 
 std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
   std::vector<GameObject*> hits;
-  for (const HitCandidate& candidate : HitCandidates()) {
-    if (!candidate.masks.empty()) {
-      // The clip as the walk builds it: outermost mask first, each inner one intersected.
-      Rect clip = candidate.masks.front()->clipRect();
-      for (std::size_t i = 1; i < candidate.masks.size(); ++i) clip = clip.Intersect(candidate.masks[i]->clipRect());
-      if (!clip.Contains(p)) continue;
+  const std::vector<Canvas*> order = layers();
+  for (std::size_t slot = order.size(); slot-- > 0;) {
+    for (const HitCandidate& candidate : HitCandidates(*order[slot], slot)) {
+      if (!candidate.masks.empty()) {
+        // The clip as the walk builds it: outermost mask first, each inner one intersected.
+        Rect clip = candidate.masks.front()->clipRect();
+        for (std::size_t i = 1; i < candidate.masks.size(); ++i) clip = clip.Intersect(candidate.masks[i]->clipRect());
+        if (!clip.Contains(p)) continue;
+      }
+      if (!candidate.graphic->HitTest(p)) continue;
+      hits.push_back(&candidate.graphic->gameObject());
+      if (firstOnly) return hits;
     }
-    if (!candidate.graphic->HitTest(p)) continue;
-    hits.push_back(&candidate.graphic->gameObject());
-    if (firstOnly) break;
   }
   return hits;
 }

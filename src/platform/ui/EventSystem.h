@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -91,7 +90,8 @@ class EventSystem : public FrameSystem {
 
   // Topmost first; only the first when firstOnly.
   std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
-  const std::vector<HitCandidate>& HitCandidates() const;
+  // The hit candidates of one layer; slot is its place in layers().
+  const std::vector<HitCandidate>& HitCandidates(Canvas& layer, std::size_t slot) const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
@@ -102,9 +102,15 @@ class EventSystem : public FrameSystem {
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
-  mutable std::vector<HitCandidate> _hitCandidates;
-  mutable std::pair<std::uint64_t, std::uint64_t> _hitCandidatesStamp{0, 0};
-  mutable bool _hitCandidatesValid = false;
+  struct LayerHits {
+    std::vector<HitCandidate> candidates;
+    std::uint64_t canvas = 0;          // the layer's registration index
+    std::uint64_t root = 0;            // instance id of its tree's root
+    std::uint64_t rootGeneration = 0;  // that root's tree generation when collected
+    bool valid = false;
+  };
+  mutable std::vector<LayerHits> _layerHits;
+  mutable std::uint64_t _layerHitsHierarchy = 0;
   std::uint64_t _nextRegistration = 0;
   std::map<int, PointerState> _pointers;
   ObjectRef<GameObject> _selected;
