@@ -8,13 +8,16 @@
 #include <system_error>
 
 #include "app/AssetLocator.h"
+#include "app/AutoplayBot.h"
 #include "app/DesktopServices.h"
 #include "boot/ControllerManager.h"
 #include "boot/SceneLoadingController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiQuery.h"
+#include "profile/UserController.h"
 #include "race/GameplayController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameplayScene.h"
@@ -54,19 +57,29 @@ class HeadlessGame {
     if (!_dir.empty()) fs::remove_all(_dir, ec);
   }
 
+  // One frame as the headless front end runs it.
   void Frame() {
     runtime->Frame(kFrame);
+    _services->Poll(kFrame);
     runtime->EndFrame();
   }
   double Now() const { return runtime->time().timeAsDouble(); }
   GameplayController* Flow() { return runtime->FindObjectOfType<GameplayController>(); }
 
-  // Boots into the gameplay scene and waits for the menu to be tappable.
-  bool BootToMenu() {
+  // Boots into the gameplay scene and waits for the menu to be tappable. A level above 0 is
+  // put in the fresh record before the gameplay scene opens, so the menu offers that level.
+  bool BootToMenu(int level = 0) {
     RegisterGameScenes(*runtime);
     runtime->scenes().LoadScene(LoaderSceneName);
+    bool levelSet = level <= 0;
     for (int i = 0; i < 600; ++i) {
       Frame();
+      if (!levelSet && ControllerManager::Instance != nullptr && ControllerManager::Instance->UserController != nullptr &&
+          ControllerManager::Instance->UserController->IsUserRegistered()) {
+        ControllerManager::Instance->UserController->SetLevel(level);
+        levelSet = true;
+      }
+      if (!levelSet) continue;
       if (runtime->scenes().activeScene().name() != GameplaySceneName || Flow() == nullptr) continue;
       platform::Image* dark = ControllerManager::Instance->SceneLoadingController->DarkImage;
       if (dark == nullptr || !dark->gameObject().activeInHierarchy()) return true;
@@ -74,17 +87,23 @@ class HeadlessGame {
     return false;
   }
 
-  // Tap to play, then hold until the end page opens. Answers the simulated seconds it took.
-  double PlayLevel() {
-    platform::UiQuery ui(*runtime, [this] { Frame(); });
-    const double start = Now();
-    ui.Click("MenuCanvas/TapToPlay/TapToPlayButton");
-    auto& input = runtime->Get<platform::Input>();
-    input.SetPointer(true, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
-    for (int i = 0; i < 60 * 60 && !Flow()->EndGamePage->IsOpen(); ++i) Frame();
-    input.SetPointer(false, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
-    Frame();
-    return Now() - start;
+  // The game's own bot plays one race as `orvane --headless --autoplay 1` does: a look at the
+  // menu, tap to play, the level's stored proof, the end page left through its controls, back
+  // on the menu. Answers whether the race was won.
+  bool AutoplayRace() {
+    platform::GameObject* object = runtime->CreateObject("AutoplayBot");
+    runtime->DontDestroyOnLoad(object);
+    auto& bot = object->AddComponent<app::AutoplayBot>();
+    bot.Configure(1, nullptr);
+    UserController& user = *ControllerManager::Instance->UserController;
+    const int before = user.GetLevel();
+    for (int i = 0; i < 60 * 300 && !bot.Done(); ++i) {
+      bot.BeforeFrame();
+      Frame();
+    }
+    const bool won = bot.Done() && !bot.Stalled() && user.GetLevel() > before;
+    runtime->Destroy(object);
+    return won;
   }
 
   void LeaveEndPage() {

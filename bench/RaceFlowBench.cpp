@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -8,8 +9,11 @@
 #include <system_error>
 
 #include "HeadlessGame.h"
+#include "levels/LevelProof.h"
+#include "levels/RaceSession.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "race/GameplayController.h"
 #include "ui/menus/EndGamePage.h"
 
@@ -18,30 +22,64 @@ namespace {
 using namespace orvane;
 using namespace orvane::bench;
 
-// A full level from tap-to-play to the end page; the counter is simulated seconds per second of
-// wall-clock time (above 1 the game runs faster than real time).
+constexpr double kGoalSimulatedPerWall = 1000.0;
+constexpr double kGoalTimesToolReplay = 3.0;
+
+// A whole level as the game's headless autoplay plays it: the menu, the race by the level's
+// stored proof, the end page, back on the menu. The counter is simulated seconds per second of
+// wall-clock time; x_tool_replay is the wall time per simulated second against the level tool's
+// bare replay of the same proof in the same run (menus, end page and UI are the difference).
 void BM_RaceFlow_FullLevel(benchmark::State& state) {
-  double simulated = 0;
-  double wall = 0;
+  const int level = static_cast<int>(state.range(0));
+  const fs::path assets = AssetsDir();
+  auto proof = levels::LevelProof::Parse(levels::ReadText(levels::LevelProof::ProofFile(assets / "Levels", level)));
+  if (!proof.ok()) {
+    state.SkipWithError(("no proof for level " + std::to_string(level) + ": " + proof.error).c_str());
+    return;
+  }
+  levels::RaceSetup setup;
+  setup.CarId = proof.value.CarId;
+  // The game's first race of a run lets the car settle on the menu.
+  setup.Start = levels::StartMode::Settled;
+  setup.MaxSteps = std::max(6000, proof.value.FinishStep + 500);
+  using Clock = std::chrono::steady_clock;
+  double gameSimulated = 0;
+  double gameWall = 0;
+  double toolSimulated = 0;
+  double toolWall = 0;
+  bool won = true;
   for (auto _ : state) {
     state.PauseTiming();
-    HeadlessGame game;
-    if (!game.BootToMenu()) {
-      state.SkipWithError("the gameplay scene did not open");
-      break;
+    {
+      HeadlessGame game;
+      if (!game.BootToMenu(level)) {
+        state.SkipWithError("the gameplay scene did not open");
+        break;
+      }
+      state.ResumeTiming();
+      const double start = game.Now();
+      const auto begin = Clock::now();
+      won = game.AutoplayRace() && won;
+      gameWall += std::chrono::duration<double>(Clock::now() - begin).count();
+      gameSimulated += game.Now() - start;
+      state.PauseTiming();
     }
-    state.ResumeTiming();
-    const auto begin = std::chrono::steady_clock::now();
-    simulated += game.PlayLevel();
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    state.PauseTiming();
-    game.LeaveEndPage();
+    const auto begin = Clock::now();
+    const levels::RaceResult r = levels::RaceSession::RunLevel(assets, level, levels::RaceSession::Replay(proof.value.Trace), setup);
+    toolWall += std::chrono::duration<double>(Clock::now() - begin).count();
+    toolSimulated += setup.MenuSeconds + r.Steps * platform::Time::DefaultFixedDeltaTime;
     state.ResumeTiming();
   }
-  state.counters["sim_seconds_per_second"] = wall > 0 ? simulated / wall : 0.0;
-  state.counters["level_sim_seconds"] = state.iterations() > 0 ? simulated / static_cast<double>(state.iterations()) : 0.0;
+  if (!won) state.SkipWithError("the bot did not win the level with its proof");
+  const double gamePerWall = gameWall > 0 ? gameSimulated / gameWall : 0.0;
+  const double toolPerWall = toolWall > 0 ? toolSimulated / toolWall : 0.0;
+  state.counters["sim_s_per_wall_s"] = gamePerWall;
+  state.counters["goal_sim_s_per_wall_s"] = kGoalSimulatedPerWall;
+  state.counters["level_sim_s"] = state.iterations() > 0 ? gameSimulated / static_cast<double>(state.iterations()) : 0.0;
+  state.counters["x_tool_replay"] = gamePerWall > 0 ? toolPerWall / gamePerWall : 0.0;
+  state.counters["goal_x_tool_replay"] = kGoalTimesToolReplay;
 }
-BENCHMARK(BM_RaceFlow_FullLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RaceFlow_FullLevel)->Arg(1)->Arg(30)->Arg(60)->Arg(122)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One simulated frame of a race at 1080 x 2340 (the drawing is the front end's, not measured
 // here), with the car held down on the track; a finished race goes back to the menu and starts again.

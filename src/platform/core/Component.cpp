@@ -1,11 +1,18 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 
 namespace orvane::platform {
 
 Component::~Component() = default;
+
+unsigned Component::NextTypeNumber() {
+  static std::atomic<unsigned> last{0};
+  return ++last;
+}
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 
@@ -14,6 +21,7 @@ Runtime& Component::runtime() const { return _gameObject->runtime(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  _gameObject->NoteTreeChange();
   if (!_awakened || !_token->alive || !_gameObject->activeInHierarchy()) return;
   if (enabled) {
     runtime().Enable(*this);
@@ -32,6 +40,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   }
   return runtime().routines().Start(*this, std::move(routine));
 }
+
+void Component::NoteActivityChange() const { _gameObject->NoteTreeChange(); }
 
 void Component::StopRoutine(RoutineHandle handle) { runtime().routines().Stop(handle); }
 

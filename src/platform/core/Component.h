@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Routine.h"
@@ -50,6 +51,8 @@ class Component {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+  // For settings that change what the tree's caches hold (see Runtime::activityGeneration).
+  void NoteActivityChange() const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -105,6 +108,29 @@ class Component {
     return _exactType == &ExactTypeTag<T>;
   }
 
+  // dynamic_cast<T*>(this), with the yes-or-no remembered per (own class, T): whether a class
+  // is a T never changes, and a failing dynamic_cast walks the whole class tree by name. Lookups
+  // by type (GetComponent, FindObjectOfType, pointer handlers) go through this.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_same_v<T, Component>) {
+      return this;
+    } else {
+      if (_typeNumber == 0) return dynamic_cast<T*>(this);
+      // One table per thread: the level tool races on several threads at once.
+      thread_local std::vector<signed char> known;
+      if (_typeNumber >= known.size()) known.resize(_typeNumber + 1, -1);
+      signed char& answer = known[_typeNumber];
+      if (answer < 0) answer = dynamic_cast<T*>(this) != nullptr ? 1 : 0;
+      if (answer == 0) return nullptr;
+      if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(this);
+      } else {
+        return dynamic_cast<T*>(this);  // an interface beside Component: a cross cast
+      }
+    }
+  }
+
  private:
   friend class GameObject;
   friend class Runtime;
@@ -123,6 +149,14 @@ class Component {
   template <class T>
   static inline char ExactTypeTag = 0;
   const void* _exactType = nullptr;
+  // A small number per class, handed out on its first AddComponent; 0 = not known.
+  static unsigned NextTypeNumber();
+  template <class T>
+  static unsigned TypeNumberOf() {
+    static const unsigned number = NextTypeNumber();
+    return number;
+  }
+  unsigned _typeNumber = 0;
   std::size_t _phaseIndex[PhaseCount] = {0, 0, 0};  // slots in the runtime's phase lists
 };
 

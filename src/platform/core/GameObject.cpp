@@ -26,12 +26,20 @@ bool GameObject::ParentChainActive() const {
   return true;
 }
 
+void GameObject::NoteTreeChange() {
+  GameObject* root = this;
+  while (root->_parent) root = root->_parent;
+  ++root->_treeGeneration;
+  _runtime->NoteActivityChange();
+}
+
 bool GameObject::activeInHierarchy() const { return _activeSelf && ParentChainActive(); }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active || IsDestroyed()) return;
   const bool chain = ParentChainActive();
   _activeSelf = active;
+  NoteTreeChange();
   if (!chain || _awakePending) return;
   if (active) {
     _runtime->ActivateTree(*this);
@@ -52,6 +60,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   Scene* home = scene();
   for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnBeforeParentChange();
   _runtime->NoteHierarchyChange();
+  NoteTreeChange();
 
   std::unique_ptr<GameObject> self = _runtime->Detach(*this);
   if (parent) {
@@ -114,6 +123,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned phases) {
   c._gameObject = this;
   c._phases = phases;
   _components.push_back(std::move(component));
+  NoteTreeChange();
   ++_componentsVersion;
   _runtime->Register(c);
   if (_runtime->constructing() || _awakePending) {

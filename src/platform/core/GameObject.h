@@ -57,6 +57,7 @@ class GameObject {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     component->_exactType = &Component::ExactTypeTag<T>;
+    component->_typeNumber = Component::TypeNumberOf<T>();
     Attach(std::move(component), Component::PhasesOf<T>());
     return ref;
   }
@@ -65,7 +66,7 @@ class GameObject {
   T* GetComponent() const {
     for (const auto& c : _components) {
       if (c->_destroyMarked) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->template As<T>()) return t;
     }
     return nullptr;
   }
@@ -74,7 +75,7 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyMarked) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->_destroyMarked) out.push_back(t);
     }
     return out;
   }
@@ -117,6 +118,11 @@ class GameObject {
   // Bumped whenever a component is added, marked for destruction or removed: what GetComponent
   // finds can only change with it, so a cached lookup stays good while it stands.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
+  // On a root: bumped whenever something in its tree came, went or was switched on or off (the
+  // runtime's activityGeneration counts these for all trees), so a cache of one tree's make-up
+  // need not be rebuilt for a change in another. NoteTreeChange bumps both.
+  std::uint64_t treeGeneration() const { return _treeGeneration; }
+  void NoteTreeChange();
 
  private:
   friend class Runtime;
@@ -127,7 +133,7 @@ class GameObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyMarked) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->_destroyMarked) out.push_back(t);
     }
     for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
   }
@@ -151,6 +157,7 @@ class GameObject {
   std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
   std::uint64_t _instanceId = 0;
   std::uint64_t _componentsVersion = 0;
+  std::uint64_t _treeGeneration = 0;
 };
 
 template <class T>

@@ -15,20 +15,21 @@ template <class T>
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(T* target, std::shared_ptr<LifeToken> token) : _target(target), _token(std::move(token)) {}
+  ObjectRef(T* target, std::shared_ptr<LifeToken> token)
+      : _target(target), _life(token.get()), _token(std::move(token)) {}
   template <class U>
-  ObjectRef(const ObjectRef<U>& other) : _target(other.RawPointer()), _token(other.Token()) {}
+  ObjectRef(const ObjectRef<U>& other) : _target(other.RawPointer()), _life(other._life), _token(other._token) {}
 
-  T* Get() const {
-    auto token = _token.lock();
-    return token && token->alive ? _target : nullptr;
-  }
+  // No lock: an object and its handles live on one thread, so a token that has not expired
+  // stays while it is read (and a lock would cost two atomic operations per look).
+  T* Get() const { return !_token.expired() && _life->alive ? _target : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   void Reset() {
     _target = nullptr;
+    _life = nullptr;
     _token.reset();
   }
 
@@ -38,7 +39,11 @@ class ObjectRef {
   friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.Get() == b.Get(); }
 
  private:
+  template <class U>
+  friend class ObjectRef;
+
   T* _target = nullptr;
+  LifeToken* _life = nullptr;
   std::weak_ptr<LifeToken> _token;
 };
 

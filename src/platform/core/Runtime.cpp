@@ -23,8 +23,11 @@ Runtime::~Runtime() {
   _systems.clear();
   for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) {
     auto found = _services.find(*it);
+    // A service going away may still look up the others: none answers with one already gone.
+    _foundServices.clear();
     if (found != _services.end()) found->second.reset();
   }
+  _foundServices.clear();
   _services.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -50,6 +53,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
   } else {
     AddRoot(std::move(object), _scenes->activeScene());
   }
+  raw->NoteTreeChange();
   if (constructing() || (parent && parent->_awakePending)) {
     raw->_awakePending = true;
     _pendingAwake.push_back(raw->Ref());
@@ -191,12 +195,14 @@ void Runtime::DeactivateTree(GameObject& object) {
 void Runtime::Destroy(GameObject* object, double delaySeconds) {
   if (!object || object->IsDestroyed()) return;
   if (delaySeconds <= 0) object->_destroyMarked = true;
+  object->NoteTreeChange();
   _destroyQueue.push_back({object->Ref(), _time.timeAsDouble() + std::max(0.0, delaySeconds)});
 }
 
 void Runtime::Destroy(Component* component) {
   if (!component || component->IsDestroyed()) return;
   component->_destroyMarked = true;
+  component->_gameObject->NoteTreeChange();
   ++component->_gameObject->_componentsVersion;
   _componentDestroyQueue.push_back(component->SelfRef());
 }
@@ -208,6 +214,7 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
     return;
   }
   if (object->_scene == &_scenes->persistentScene()) return;
+  NoteActivityChange();
   std::unique_ptr<GameObject> owned = Detach(*object);
   AddRoot(std::move(owned), _scenes->persistentScene());
 }
@@ -271,6 +278,8 @@ void Runtime::DestroyNow(GameObject& object) {
     CallDestroyCallbacks(object);
     if (!ref.IsAlive()) return;
   }
+  // Still linked to its tree here: caches of that tree learn it is about to go.
+  object.NoteTreeChange();
   MarkDead(object, *this, [this](Component& c) {
     _routines->StopAll(c);
     Unregister(c);
@@ -281,6 +290,7 @@ void Runtime::DestroyNow(GameObject& object) {
 
 void Runtime::DestroyComponentNow(Component& c) {
   if (c.IsDestroyed()) return;
+  c._gameObject->NoteTreeChange();
   Disable(c);
   _routines->StopAll(c);
   if (c._awakened) c.OnDestroy();
@@ -323,6 +333,7 @@ void Runtime::Sweep() {
     std::erase(_components, nullptr);
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_listIndex = i;
     _deadComponents = 0;
+    _typeIndex.clear();
   }
   for (unsigned phase = 0; phase < Component::PhaseCount; ++phase) {
     std::vector<Component*>& list = _phaseLists[phase];

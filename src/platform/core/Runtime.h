@@ -70,13 +70,20 @@ class Runtime {
   }
   template <class T>
   T* Find() const {
+    // Answers are remembered by a per-type address: hashing a type_index hashes its name.
+    if (auto known = _foundServices.find(&ServiceKey<T>); known != _foundServices.end()) {
+      return static_cast<T*>(known->second);
+    }
     auto it = _services.find(std::type_index(typeid(T)));
-    return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    T* found = it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    _foundServices.emplace(&ServiceKey<T>, found);
+    return found;
   }
   template <class T, class Impl = T>
   Impl& Set(std::unique_ptr<Impl> service) {
     Impl* raw = service.get();
     const std::type_index key(typeid(T));
+    _foundServices.clear();
     if (auto previous = _systemOf.find(key); previous != _systemOf.end()) {
       RemoveSystem(previous->second);
       _systemOf.erase(previous);
@@ -105,20 +112,22 @@ class Runtime {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : _components) {
+    for (std::size_t slot : SlotsOfType<T>()) {
+      Component* c = _components[slot];
       if (!c || c->_destroyMarked) continue;
       if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      return c->template As<T>();
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : _components) {
+    for (std::size_t slot : SlotsOfType<T>()) {
+      Component* c = _components[slot];
       if (!c || c->_destroyMarked) continue;
       if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      out.push_back(c->template As<T>());
     }
     return out;
   }
@@ -160,6 +169,11 @@ class Runtime {
   // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
   std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
   void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
+  // Bumped whenever what is alive, active or enabled may have changed (objects and components
+  // coming, going, switched on or off) and by the UI's hit-test settings; with the hierarchy
+  // generation it tells a cache of the tree's make-up that it is stale.
+  std::uint64_t activityGeneration() const { return _activityGeneration; }
+  void NoteActivityChange() { ++_activityGeneration; }
 
  private:
   friend class GameObject;
@@ -191,6 +205,26 @@ class Runtime {
   template <class Fn>
   void ForEachComponent(Component::Phase phase, Fn fn);
 
+  // The slots of _components holding a T, in registration order (a slot is null once its
+  // component has gone). Kept per type and brought up to date with the components registered
+  // since the last look, so a lookup by type does not test every component each time; the
+  // slots are forgotten whenever the list is compacted.
+  struct TypeIndex {
+    std::vector<std::size_t> slots;
+    std::size_t scanned = 0;
+  };
+  template <class T>
+  static inline char TypeKey = 0;
+  template <class T>
+  const std::vector<std::size_t>& SlotsOfType() const {
+    TypeIndex& index = _typeIndex[&TypeKey<T>];
+    for (; index.scanned < _components.size(); ++index.scanned) {
+      Component* c = _components[index.scanned];
+      if (c && c->template As<T>()) index.slots.push_back(index.scanned);
+    }
+    return index.slots;
+  }
+
   RuntimeOptions _options;
   Time _time;
   Log _log;
@@ -199,12 +233,16 @@ class Runtime {
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<SceneManager> _scenes;
   std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
+  template <class T>
+  static inline char ServiceKey = 0;
+  mutable std::unordered_map<const void*, void*> _foundServices;
   std::vector<std::type_index> _serviceOrder;
   std::vector<FrameSystem*> _systems;
   std::unordered_map<std::type_index, FrameSystem*> _systemOf;
 
   std::vector<Component*> _components;
   std::size_t _deadComponents = 0;
+  mutable std::unordered_map<const void*, TypeIndex> _typeIndex;
   // Per frame phase, the components that override its hook, in registration order.
   std::vector<Component*> _phaseLists[Component::PhaseCount];
   std::size_t _deadInPhase[Component::PhaseCount] = {0, 0, 0};
@@ -220,6 +258,7 @@ class Runtime {
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
   std::uint64_t _watchedTransformChanges = 0;
+  std::uint64_t _activityGeneration = 1;
   bool _quitRequested = false;
   bool _quitDone = false;
 };

@@ -55,6 +55,8 @@ class Transform {
 
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
+  // Position, rotation and scale against the parent: localToWorldMatrix is the parent's times this.
+  glm::mat4 localMatrix() const { return LocalMatrix(); }
 
   // Rotates by euler angles in local space (post-multiplied) or world space.
   void Rotate(const Vector3& euler, bool worldSpace = false);

@@ -22,9 +22,15 @@ class Canvas : public Component {
   void OnDestroy() override;
 
   int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
+  void SetSortingOrder(int order) {
+    if (order != _sortingOrder) NoteActivityChange();
+    _sortingOrder = order;
+  }
   bool overrideSorting() const { return _overrideSorting; }
-  void SetOverrideSorting(bool value) { _overrideSorting = value; }
+  void SetOverrideSorting(bool value) {
+    if (value != _overrideSorting) NoteActivityChange();
+    _overrideSorting = value;
+  }
 
   float scaleFactor() const { return _scaleFactor; }
   // Non-positive or non-finite factors are refused (they would collapse the UI).

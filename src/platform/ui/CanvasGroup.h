@@ -15,11 +15,20 @@ class CanvasGroup final : public Component {
   // Clamped to 0..1 (NaN reads as 0).
   void SetAlpha(float alpha);
   bool interactable() const { return _interactable; }
-  void SetInteractable(bool value) { _interactable = value; }
+  void SetInteractable(bool value) {
+    if (value != _interactable) NoteActivityChange();
+    _interactable = value;
+  }
   bool blocksRaycasts() const { return _blocksRaycasts; }
-  void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+  void SetBlocksRaycasts(bool value) {
+    if (value != _blocksRaycasts) NoteActivityChange();
+    _blocksRaycasts = value;
+  }
   bool ignoreParentGroups() const { return _ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+  void SetIgnoreParentGroups(bool value) {
+    if (value != _ignoreParentGroups) NoteActivityChange();
+    _ignoreParentGroups = value;
+  }
 
   // The combined values for an element on `object` (groups on the object itself included).
   static float AlphaOf(const GameObject& object);

@@ -23,7 +23,7 @@ template <class I>
 GameObject* FindHandler(GameObject* from) {
   for (GameObject* o = from; o; o = o->parent()) {
     for (Component* c : o->GetComponents<Component>()) {
-      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return o;
+      if (c->isActiveAndEnabled() && c->As<I>()) return o;
     }
   }
   return nullptr;
@@ -36,11 +36,11 @@ void Send(GameObject* target, Fn fn) {
   if (!target || target->IsDestroyed()) return;
   std::vector<ObjectRef<Component>> receivers;
   for (Component* c : target->GetComponents<Component>()) {
-    if (dynamic_cast<I*>(c)) receivers.push_back(c->SelfRef());
+    if (c->As<I>()) receivers.push_back(c->SelfRef());
   }
   for (const auto& ref : receivers) {
     Component* c = ref.Get();
-    if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
+    if (c && c->isActiveAndEnabled()) fn(*c->As<I>());
   }
 }
 
@@ -52,47 +52,104 @@ struct VisitState {
   Rect clip;
 };
 
-void Visit(GameObject& object, Canvas* layer, VisitState state, bool isLayerRoot, std::vector<UiDrawItem>& out) {
-  if (object.IsDestroyed() || !object.activeSelf()) return;
+// The object's live components that are a T, in order (GetComponents without the list).
+template <class T, class Fn>
+void ForEachLive(const GameObject& object, Fn fn) {
+  for (const auto& c : object.components()) {
+    if (c->IsDestroyMarked()) continue;
+    if (T* t = c->template As<T>()) fn(*t);
+  }
+}
+
+// Takes in what the object adds to the state of everything below it (its canvas, groups and
+// masks; the masks also go to maskChain when given). False when the object is not drawn in
+// this layer.
+bool Enter(GameObject& object, bool isLayerRoot, VisitState& state, std::vector<RectMask*>* maskChain = nullptr) {
+  if (object.IsDestroyed() || !object.activeSelf()) return false;
   if (auto* canvas = object.GetComponent<Canvas>()) {
-    if (!isLayerRoot && canvas->overrideSorting()) return;  // drawn as its own layer
+    if (!isLayerRoot && canvas->overrideSorting()) return false;  // drawn as its own layer
     state.canvas = canvas;
   }
-  const auto groups = object.GetComponents<CanvasGroup>();
-  if (std::any_of(groups.begin(), groups.end(), [](CanvasGroup* g) { return g->enabled() && g->ignoreParentGroups(); })) {
+  bool ignoreParents = false;
+  ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) { ignoreParents = ignoreParents || (g.enabled() && g.ignoreParentGroups()); });
+  if (ignoreParents) {
     state.alpha = 1.0f;
     state.blocks = true;
   }
-  for (CanvasGroup* g : groups) {
-    if (!g->enabled()) continue;
-    state.alpha *= g->alpha();
-    state.blocks = state.blocks && g->blocksRaycasts();
-  }
-  for (RectMask* mask : object.GetComponents<RectMask>()) {
-    if (!mask->enabled()) continue;
-    const Rect r = mask->clipRect();
+  ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) {
+    if (!g.enabled()) return;
+    state.alpha *= g.alpha();
+    state.blocks = state.blocks && g.blocksRaycasts();
+  });
+  ForEachLive<RectMask>(object, [&](RectMask& mask) {
+    if (!mask.enabled()) return;
+    if (maskChain) maskChain->push_back(&mask);
+    const Rect r = mask.clipRect();
     state.clip = state.clipped ? state.clip.Intersect(r) : r;
     state.clipped = true;
+  });
+  return true;
+}
+
+bool Draws(const VisitState& state) { return state.canvas && state.canvas->enabled(); }
+
+VisitState LayerState(const Canvas& layer) {
+  VisitState state;
+  if (GameObject* parent = layer.gameObject().parent()) {
+    // A sorting override still sits inside its parents' groups.
+    state.alpha = CanvasGroup::AlphaOf(*parent);
+    state.blocks = CanvasGroup::BlocksRaycastsOf(*parent);
   }
-  if (state.canvas && state.canvas->enabled()) {
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
+  return state;
+}
+
+// Back to front. Each object's matrix is its parent's times its own, handed down the walk
+// instead of being rebuilt from the root for every graphic.
+void Visit(GameObject& object, Canvas* layer, VisitState state, bool isLayerRoot, const glm::mat4* parentToWorld,
+           std::vector<UiDrawItem>& out) {
+  if (!Enter(object, isLayerRoot, state)) return;
+  const glm::mat4 toWorld =
+      parentToWorld ? *parentToWorld * object.transform().localMatrix() : object.transform().localMatrix();
+  if (Draws(state)) {
+    ForEachLive<Graphic>(object, [&](Graphic& g) {
+      if (!g.enabled()) return;
       UiDrawItem item;
-      item.graphic = g;
+      item.graphic = &g;
       item.layer = layer;
-      const Color base = g->color();
-      const Color tint = g->tint();
+      const Color base = g.color();
+      const Color tint = g.tint();
       item.color = Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * state.alpha};
-      item.corners = g->rectTransform().GetWorldCorners();
+      item.corners = g.rectTransform().GetWorldCorners(toWorld);
       item.clipped = state.clipped;
       item.clip = state.clip;
       item.blocksRaycasts = state.blocks;
       out.push_back(item);
-    }
+    });
   }
   for (std::size_t i = 0; i < object.children().size(); ++i) {
-    Visit(*object.children()[i], layer, state, false, out);
+    Visit(*object.children()[i], layer, state, false, &toWorld, out);
   }
+}
+
+// Front to back (the reverse of Visit): children last to first, then the object's own graphics
+// last to first. Collects every graphic that can take a hit, with the masks that clip it.
+void CollectHitCandidates(GameObject& object, VisitState state, bool isLayerRoot, std::vector<RectMask*>& masks,
+                          std::vector<EventSystem::HitCandidate>& out) {
+  const std::size_t outerMasks = masks.size();
+  if (Enter(object, isLayerRoot, state, &masks)) {
+    const auto& children = object.children();
+    for (std::size_t i = children.size(); i-- > 0;) CollectHitCandidates(*children[i], state, false, masks, out);
+    if (Draws(state) && state.blocks) {
+      const auto& components = object.components();
+      for (std::size_t i = components.size(); i-- > 0;) {
+        Component& c = *components[i];
+        if (c.IsDestroyMarked()) continue;
+        Graphic* g = c.As<Graphic>();
+        if (g && g->enabled() && g->raycastTarget()) out.push_back({g, masks});
+      }
+    }
+  }
+  masks.resize(outerMasks);
 }
 
 }  // namespace
@@ -106,10 +163,12 @@ void EventSystem::RegisterCanvas(Canvas& canvas) {
     if (ref.Get() == &canvas) return;
   }
   canvas._registrationIndex = ++_nextRegistration;
+  _runtime.NoteActivityChange();
   _canvases.push_back(canvas.RefAs<Canvas>());
 }
 
 void EventSystem::UnregisterCanvas(Canvas& canvas) {
+  _runtime.NoteActivityChange();
   std::erase_if(_canvases, [&](const ObjectRef<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
 }
 
@@ -179,33 +238,63 @@ void EventSystem::MarkLayoutDirty(RectTransform& element) {
 std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
   std::vector<UiDrawItem> out;
   for (Canvas* layer : layers()) {
-    VisitState state;
-    if (GameObject* parent = layer->gameObject().parent()) {
-      // A sorting override still sits inside its parents' groups.
-      state.alpha = CanvasGroup::AlphaOf(*parent);
-      state.blocks = CanvasGroup::BlocksRaycastsOf(*parent);
-    }
-    Visit(layer->gameObject(), layer, state, true, out);
+    GameObject* parent = layer->gameObject().parent();
+    const glm::mat4 parentToWorld = parent ? parent->transform().localToWorldMatrix() : glm::mat4(1.0f);
+    Visit(layer->gameObject(), layer, LayerState(*layer), true, parent ? &parentToWorld : nullptr, out);
   }
   return out;
 }
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
+  // What can take a hit changes only with the make-up of the layer's tree; where things are is
+  // read at each hit test. Each layer keeps its list until its own tree changes.
+  const GameObject* root = &layer.gameObject();
+  while (root->parent()) root = root->parent();
+  if (_layerHitsHierarchy != _runtime.hierarchyGeneration()) {
+    _layerHits.clear();
+    _layerHitsHierarchy = _runtime.hierarchyGeneration();
+  }
+  if (_layerHits.size() <= slot) _layerHits.resize(slot + 1);
+  LayerHits& cache = _layerHits[slot];
+  if (cache.valid && cache.canvas == layer.registrationIndex() && cache.root == root->instanceId() &&
+      cache.rootGeneration == root->treeGeneration()) {
+    return cache.candidates;
+  }
+  cache.candidates.clear();
+  std::vector<RectMask*> masks;
+  CollectHitCandidates(layer.gameObject(), LayerState(layer), true, masks, cache.candidates);
+  cache.canvas = layer.registrationIndex();
+  cache.root = root->instanceId();
+  cache.rootGeneration = root->treeGeneration();
+  cache.valid = true;
+  return cache.candidates;
+}
+
+std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
   std::vector<GameObject*> hits;
-  const auto items = CollectDrawList();
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->blocksRaycasts || !it->graphic->raycastTarget()) continue;
-    if (it->clipped && !it->clip.Contains(p)) continue;
-    if (!it->graphic->HitTest(p)) continue;
-    hits.push_back(&it->graphic->gameObject());
+  const std::vector<Canvas*> order = layers();
+  for (std::size_t slot = order.size(); slot-- > 0;) {
+    for (const HitCandidate& candidate : HitCandidates(*order[slot], slot)) {
+      if (!candidate.masks.empty()) {
+        // The clip as the walk builds it: outermost mask first, each inner one intersected.
+        Rect clip = candidate.masks.front()->clipRect();
+        for (std::size_t i = 1; i < candidate.masks.size(); ++i) clip = clip.Intersect(candidate.masks[i]->clipRect());
+        if (!clip.Contains(p)) continue;
+      }
+      if (!candidate.graphic->HitTest(p)) continue;
+      hits.push_back(&candidate.graphic->gameObject());
+      if (firstOnly) return hits;
+    }
   }
   return hits;
 }
 
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const { return Hits(p, false); }
+
 GameObject* EventSystem::Raycast(Vector2 p) const {
-  const auto hits = RaycastAll(p);
+  const auto hits = Hits(p, true);
   return hits.empty() ? nullptr : hits.front();
 }
 

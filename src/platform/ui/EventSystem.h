@@ -13,6 +13,8 @@
 namespace orvane::platform {
 
 class Canvas;
+class Graphic;
+class RectMask;
 class RectTransform;
 class GameObject;
 
@@ -63,6 +65,13 @@ class EventSystem : public FrameSystem {
   bool IsPointerOverUi(int pointerId) const;
   bool IsPointerOverUi() const;
 
+  // A graphic that can take a pointer hit, front to back, with the masks that clip it
+  // (outermost first).
+  struct HitCandidate {
+    Graphic* graphic = nullptr;
+    std::vector<RectMask*> masks;
+  };
+
   // Objects that would take a press / a tap / a drag started on `hit`.
   static GameObject* FindPressTarget(GameObject* hit);
   static GameObject* FindTapTarget(GameObject* hit);
@@ -79,6 +88,10 @@ class EventSystem : public FrameSystem {
     ObjectRef<GameObject> drag;
   };
 
+  // Topmost first; only the first when firstOnly.
+  std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
+  // The hit candidates of one layer; slot is its place in layers().
+  const std::vector<HitCandidate>& HitCandidates(Canvas& layer, std::size_t slot) const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
@@ -89,6 +102,15 @@ class EventSystem : public FrameSystem {
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
+  struct LayerHits {
+    std::vector<HitCandidate> candidates;
+    std::uint64_t canvas = 0;          // the layer's registration index
+    std::uint64_t root = 0;            // instance id of its tree's root
+    std::uint64_t rootGeneration = 0;  // that root's tree generation when collected
+    bool valid = false;
+  };
+  mutable std::vector<LayerHits> _layerHits;
+  mutable std::uint64_t _layerHitsHierarchy = 0;
   std::uint64_t _nextRegistration = 0;
   std::map<int, PointerState> _pointers;
   ObjectRef<GameObject> _selected;

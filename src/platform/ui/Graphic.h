@@ -20,7 +20,10 @@ class Graphic : public Component {
   void SetAlpha(float alpha) { _color.a = alpha; }
   // Whether pointer hits stop at this graphic.
   bool raycastTarget() const { return _raycastTarget; }
-  void SetRaycastTarget(bool value) { _raycastTarget = value; }
+  void SetRaycastTarget(bool value) {
+    if (value != _raycastTarget) NoteActivityChange();
+    _raycastTarget = value;
+  }
   // Multiplier set by a Selectable's colour transition; white when none.
   Color tint() const { return _tint; }
   void SetTint(Color tint) { _tint = tint; }

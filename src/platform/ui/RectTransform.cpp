@@ -109,9 +109,13 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   Sync();
-  const glm::mat4 m = transform().localToWorldMatrix();
+  return GetWorldCorners(transform().localToWorldMatrix());
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners(const glm::mat4& localToWorld) const {
+  Sync();
   std::array<Vector3, 4> corners = GetLocalCorners();
-  for (Vector3& c : corners) c = Vector3(m * glm::vec4(c, 1.0f));
+  for (Vector3& c : corners) c = Vector3(localToWorld * glm::vec4(c, 1.0f));
   return corners;
 }
 

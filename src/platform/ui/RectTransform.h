@@ -68,6 +68,8 @@ class RectTransform : public Component {
   // Corners in order bottom-left, top-left, top-right, bottom-right.
   std::array<Vector3, 4> GetLocalCorners() const;
   std::array<Vector3, 4> GetWorldCorners() const;
+  // The same with the object's local-to-world matrix already at hand (a walk down the tree).
+  std::array<Vector3, 4> GetWorldCorners(const glm::mat4& localToWorld) const;
   // Axis-aligned bounds of the world corners; for overlay canvases these are screen pixels.
   Rect worldRect() const;
   Vector3 worldCenter() const;

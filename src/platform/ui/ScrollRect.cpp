@@ -15,10 +15,12 @@ namespace {
 // Bounds of a rectangle's corners seen from another transform's local space.
 Rect BoundsIn(const RectTransform& rect, const Transform* space) {
   const auto corners = rect.GetWorldCorners();
+  // One inverse for the four corners (InverseTransformPoint would invert per point).
+  const glm::mat4 toSpace = space ? space->worldToLocalMatrix() : glm::mat4(1.0f);
   Vector2 lo(0.0f);
   Vector2 hi(0.0f);
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    const Vector3 p = space ? space->InverseTransformPoint(corners[i]) : corners[i];
+    const Vector3 p = space ? Vector3(toSpace * glm::vec4(corners[i], 1.0f)) : corners[i];
     const Vector2 q(p.x, p.y);
     lo = i == 0 ? q : glm::min(lo, q);
     hi = i == 0 ? q : glm::max(hi, q);
@@ -49,12 +51,11 @@ Rect ScrollRect::ViewBounds() const {
   return BoundsIn(*viewport(), content ? content->transform().parent() : nullptr);
 }
 
-Rect ScrollRect::ContentBounds() const {
+Rect ScrollRect::ContentBounds(const Rect& view) const {
   RectTransform* content = _content.Get();
   if (!content) return Rect{};
   Rect bounds = BoundsIn(*content, content->transform().parent());
   // Content smaller than the view counts as view-sized around its pivot, so it stays put.
-  const Rect view = ViewBounds();
   const Vector2 pivot = content->pivot();
   if (bounds.width < view.width) {
     bounds.x -= (view.width - bounds.width) * pivot.x;
@@ -69,7 +70,7 @@ Rect ScrollRect::ContentBounds() const {
 
 Vector2 ScrollRect::ClampOffset(Vector2 delta) const {
   const Rect view = ViewBounds();
-  const Rect bounds = ContentBounds();
+  const Rect bounds = ContentBounds(view);
   Vector2 offset(0.0f);
   const bool axes[2] = {_horizontal, _vertical};
   for (int a = 0; a < 2; ++a) {
@@ -188,7 +189,7 @@ void ScrollRect::LateUpdate() {
 
 float ScrollRect::NormalizedPosition(int axis) const {
   const Rect view = ViewBounds();
-  const Rect bounds = ContentBounds();
+  const Rect bounds = ContentBounds(view);
   const float room = bounds.size()[axis] - view.size()[axis];
   if (room <= 0.0f) return 0.0f;
   return (view.min()[axis] - bounds.min()[axis]) / room;
@@ -198,7 +199,7 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
   RectTransform* content = _content.Get();
   if (!content) return;
   const Rect view = ViewBounds();
-  const Rect bounds = ContentBounds();
+  const Rect bounds = ContentBounds(view);
   const float room = bounds.size()[axis] - view.size()[axis];
   if (room <= 0.0f) return;
   const float wantedMin = view.min()[axis] - std::clamp(value, 0.0f, 1.0f) * room;

@@ -57,7 +57,7 @@ class ScrollRect : public Component, public IPointerDragHandler {
  private:
   // Bounds in the content's parent space; content bounds are padded to the view's size.
   Rect ViewBounds() const;
-  Rect ContentBounds() const;
+  Rect ContentBounds(const Rect& view) const;
   Vector2 ClampOffset(Vector2 delta) const;
   Vector2 ToContentParent(Vector2 screenPoint) const;
   void SetContentPosition(Vector2 position);

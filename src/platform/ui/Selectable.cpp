@@ -42,7 +42,17 @@ void Selectable::SetInteractable(bool value) {
   ApplyTint();
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::InteractableOf(gameObject()); }
+bool Selectable::IsInteractable() const { return _interactable && GroupsInteractable(); }
+
+bool Selectable::GroupsInteractable() const {
+  const Runtime& rt = runtime();
+  if (rt.hierarchyGeneration() != _groupsHierarchy || rt.activityGeneration() != _groupsActivity) {
+    _groupsInteractable = CanvasGroup::InteractableOf(gameObject());
+    _groupsHierarchy = rt.hierarchyGeneration();
+    _groupsActivity = rt.activityGeneration();
+  }
+  return _groupsInteractable;
+}
 
 void Selectable::SetTransition(SelectableTransition transition) {
   _transition = transition;

@@ -73,6 +73,12 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   // The object's own Graphic when none was set, looked up again only when its components change.
   mutable ObjectRef<Graphic> _ownGraphic;
   mutable std::uint64_t _ownGraphicVersion = ~std::uint64_t{0};
+  // Whether the groups above allow interaction, kept while the tree's make-up stands (group
+  // switches count in it): every control asks every frame for its tint.
+  bool GroupsInteractable() const;
+  mutable bool _groupsInteractable = true;
+  mutable std::uint64_t _groupsHierarchy = 0;
+  mutable std::uint64_t _groupsActivity = 0;
   ColorBlock _colors;
   SelectableTransition _transition = SelectableTransition::ColorTint;
   bool _interactable = true;

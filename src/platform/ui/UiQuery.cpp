@@ -51,11 +51,13 @@ bool UiQuery::CanTap(std::string_view path) {
 
 bool UiQuery::CanTap(GameObject& object) {
   if (!object.activeInHierarchy()) return false;
-  _runtime.Get<EventSystem>().UpdateLayout();
+  EventSystem& events = _runtime.Get<EventSystem>();
+  events.UpdateLayout();
   const auto position = ScreenPosition(object);
   if (!position) return false;
   GameObject* own = EventSystem::FindTapTarget(&object);
-  if (!own || TapTargetAt(*position) != own) return false;
+  // Laid out just above: the hit test needs no second pass.
+  if (!own || EventSystem::FindTapTarget(events.Raycast(*position)) != own) return false;
   const auto controls = own->GetComponents<Selectable>();
   return std::all_of(controls.begin(), controls.end(), [](Selectable* s) { return s->IsInteractable(); });
 }

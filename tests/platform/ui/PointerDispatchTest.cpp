@@ -81,6 +81,79 @@ INSTANTIATE_TEST_SUITE_P(Covers, Blocking,
                                            BlockCase{"notARaycastTarget", 1.0f, true, false, true}),
                          [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
 
+// A hit test answers for the tree as it is now, also when the change came after the last look
+// and no frame ran in between.
+// A box with an image at the bottom-left corner of its parent.
+void ImageBox(GameObject& object, float size) {
+  RectTransform& rt = RectTransform::Of(object);
+  rt.SetAnchors(Vector2(0, 0), Vector2(0, 0));
+  rt.SetPivot(Vector2(0, 0));
+  rt.SetSizeDelta(Vector2(size, size));
+  object.AddComponent<Image>();
+}
+
+struct ChangeCase {
+  const char* name;
+  void (*change)(Runtime&, GameObject& cover);
+  const char* topmost;  // name of the object hit afterwards
+};
+
+class HitAfterChange : public testing::UiFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(HitAfterChange, TheNextHitTestSeesIt) {
+  const ChangeCase& c = GetParam();
+  Box("Under", canvasObject, 0, 0, 500, 500);
+  GameObject* cover = Box("Cover", canvasObject, 0, 0, 500, 500);
+  Frame();
+  EventSystem& events = runtime.Get<EventSystem>();
+  ASSERT_EQ(events.Raycast({100, 100}), cover);
+  c.change(runtime, *cover);
+  GameObject* hit = events.Raycast({100, 100});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->name(), c.topmost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HitAfterChange,
+    ::testing::Values(
+        ChangeCase{"hidden", [](Runtime&, GameObject& cover) { cover.SetActive(false); }, "Under"},
+        ChangeCase{"graphicOff", [](Runtime&, GameObject& cover) { cover.GetComponent<Image>()->SetEnabled(false); },
+                   "Under"},
+        ChangeCase{"notATarget",
+                   [](Runtime&, GameObject& cover) { cover.GetComponent<Image>()->SetRaycastTarget(false); }, "Under"},
+        ChangeCase{"groupLetsThrough",
+                   [](Runtime&, GameObject& cover) { cover.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); },
+                   "Under"},
+        // Gone at the end of the frame, memory and all.
+        ChangeCase{"destroyed",
+                   [](Runtime& rt, GameObject& cover) {
+                     rt.Destroy(&cover);
+                     rt.Frame(1.0 / 60.0);
+                     rt.EndFrame();
+                   },
+                   "Under"},
+        ChangeCase{"movedAway", [](Runtime&, GameObject& cover) { RectTransform::Of(cover).SetAnchoredPosition({600, 600}); },
+                   "Under"},
+        ChangeCase{"newBoxOnTop",
+                   [](Runtime& rt, GameObject& cover) {
+                     GameObject* top = rt.CreateObject("Top", cover.parent());
+                     ImageBox(*top, 500);
+                   },
+                   "Top"},
+        ChangeCase{"childOfTheCover",
+                   [](Runtime& rt, GameObject& cover) {
+                     GameObject* child = rt.CreateObject("Child", &cover);
+                     ImageBox(*child, 200);
+                   },
+                   "Child"},
+        ChangeCase{"underRaisedOverTheCover",
+                   [](Runtime& rt, GameObject& cover) {
+                     GameObject* under = rt.Find("Canvas/Under");
+                     under->SetParent(&cover, true);
+                   },
+                   "Under"}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PointerDispatch, NonInteractableButtonsAndGroupsSwallowTheTap) {
   GameObject* panel = Box("Panel", canvasObject, 0, 0, 1000, 1000);
   auto& group = panel->AddComponent<CanvasGroup>();
@@ -89,6 +162,13 @@ TEST_F(PointerDispatch, NonInteractableButtonsAndGroupsSwallowTheTap) {
   group.SetInteractable(false);
   EXPECT_FALSE(ui.Click("Canvas/Panel/A"));
   EXPECT_EQ(*a.clicks, 0);
+  group.SetInteractable(true);
+  EXPECT_TRUE(a.button->IsInteractable());
+  group.SetEnabled(false);
+  group.SetInteractable(false);
+  EXPECT_TRUE(a.button->IsInteractable()) << "a switched-off group has no say";
+  group.SetEnabled(true);
+  EXPECT_FALSE(a.button->IsInteractable());
   group.SetInteractable(true);
   a.button->SetInteractable(false);
   EXPECT_FALSE(ui.Click("Canvas/Panel/A"));
