@@ -126,6 +126,10 @@ class Rigidbody2D : public Component {
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
   ParentFrame _frame;  // for writing the pose back under parents
+  // The transform's version and parents right after the last write-back.
+  bool _writeKnown = false;
+  std::uint64_t _writeVersion = 0;
+  std::uint64_t _writeFrameKey = 0;
 
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   bool _simulated = true;
