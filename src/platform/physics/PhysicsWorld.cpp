@@ -169,9 +169,13 @@ void PhysicsWorld::PhysicsStep(double h) {
   const float step = static_cast<float>(h);
   SyncBeforeStep(step);
   _stepping = true;
-  const auto engineBegin = std::chrono::steady_clock::now();
-  _world->Step(step, _velocityIterations, _positionIterations);
-  _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
+  if (_timeEngineStep) {
+    const auto engineBegin = std::chrono::steady_clock::now();
+    _world->Step(step, _velocityIterations, _positionIterations);
+    _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
+  } else {
+    _world->Step(step, _velocityIterations, _positionIterations);
+  }
   _stepping = false;
   std::vector<Rigidbody2D*>& bodies = _bodyScratch;
   bodies.assign(_bodies.begin(), _bodies.end());
