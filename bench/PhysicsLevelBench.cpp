@@ -1,11 +1,12 @@
 // A shipped level's whole world (track, pickups, movers, the car) raced with the level's recorded
-// proof, through the game's own pieces. Every iteration is two physics steps of the race, one
-// timed each way, so both sides see the same bodies in the same states over the whole race:
+// proof, through the game's own pieces. Every iteration is one physics step.
 //   PhysicsWorldLevel/N: the whole PhysicsWorld step (transform sync, move-to targets, write-back,
-//                        debris, contact and trigger delivery), the engine's step not timed.
-//   BareBox2DLevel/N:    the engine's own b2World::Step alone, timed inside the next step.
-// Each side pays one pair of clock reads a step, so neither carries the other's timing.
-// PhysicsWorldLevel's "ratio" is the one over the other from the same races, with its goal.
+//                        debris, contact and trigger delivery).
+//   BareBox2DLevel/N:    the engine's own b2World::Step inside those same steps: the same bodies
+//                        in the same states, with nothing of ours around it.
+// The two clock reads around the engine's step fall to our side; timing alternate steps each way
+// instead measured the same ratio with more spread, so they cost nothing that shows.
+// PhysicsWorldLevel's "ratio" is the one over the other from the same steps, with its goal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -152,6 +152,7 @@ class LevelRace {
       hub.GarageController = &garage;
     }
     world = &rt.Get<PhysicsWorld>();
+    world->SetTimeEngineStep(true);
     _timed = std::make_unique<TimedPhysics>(*world);
     rt.RemoveSystem(world);
     rt.AddSystem(_timed.get());
@@ -200,22 +201,13 @@ class LevelRace {
   }
   bool Over() const { return car->IsFinished() || car->IsExploded() || finger->step > _proofSteps + 100; }
 
-  struct Timing {
-    double whole = 0;   // seconds in PhysicsWorld steps
-    double engine = 0;  // seconds in the engine's step (0 unless it was timed)
-    int steps = 0;
-  };
-  // Frames until at least one more physics step has run.
-  Timing Step(bool timeEngine) {
-    world->SetTimeEngineStep(timeEngine);
+  // Frames until one more physics step has run; answers its time and the engine's share of it.
+  std::pair<Clock::duration, std::chrono::nanoseconds> Step() {
     const std::uint64_t before = world->stepCount();
     const Clock::duration spent = _timed->spent;
     const std::chrono::nanoseconds engine = world->engineStepTime();
     while (world->stepCount() == before) Frame();
-    world->SetTimeEngineStep(false);
-    return {std::chrono::duration<double>(_timed->spent - spent).count(),
-            std::chrono::duration<double>(world->engineStepTime() - engine).count(),
-            static_cast<int>(world->stepCount() - before)};
+    return {_timed->spent - spent, world->engineStepTime() - engine};
   }
 
   std::string error;
@@ -240,9 +232,6 @@ void RaceLevel(benchmark::State& state, bool ours) {
   std::unique_ptr<LevelRace> race;
   double oursSeconds = 0;
   double bareSeconds = 0;
-  double oursSteps = 0;
-  double bareSteps = 0;
-  std::minstd_rand order(12345);
   int finished = 0;
   for (auto _ : state) {
     if (!race || race->Over()) {
@@ -254,25 +243,18 @@ void RaceLevel(benchmark::State& state, bool ours) {
         return;
       }
     }
-    // Which side goes first is drawn: six frames run five steps, so any fixed order would give
-    // the step after a frame without physics (colder caches) to the same side every time.
-    const bool engineFirst = (order() & 1) != 0;
-    const LevelRace::Timing first = race->Step(engineFirst);
-    const LevelRace::Timing second = race->Step(!engineFirst);
-    const LevelRace::Timing& whole = engineFirst ? second : first;
-    const LevelRace::Timing& engine = engineFirst ? first : second;
-    oursSeconds += whole.whole;
-    oursSteps += whole.steps;
-    bareSeconds += engine.engine;
-    bareSteps += engine.steps;
-    state.SetIterationTime(ours ? whole.whole / whole.steps : engine.engine / engine.steps);
+    const auto [whole, engine] = race->Step();
+    const double w = std::chrono::duration<double>(whole).count();
+    const double e = std::chrono::duration<double>(engine).count();
+    oursSeconds += w;
+    bareSeconds += e;
+    state.SetIterationTime(ours ? w : e);
   }
-  const double oursStep = oursSteps > 0 ? oursSeconds / oursSteps : 0;
-  const double bareStep = bareSteps > 0 ? bareSeconds / bareSteps : 0;
-  state.counters["ours_us"] = oursStep * 1e6;
-  state.counters["bare_us"] = bareStep * 1e6;
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = steps > 0 ? oursSeconds / steps * 1e6 : 0;
+  state.counters["bare_us"] = steps > 0 ? bareSeconds / steps * 1e6 : 0;
   if (ours) {
-    state.counters["ratio"] = bareStep > 0 ? oursStep / bareStep : 0;
+    state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
     state.counters["goal"] = kGoal;
   }
   state.counters["finished_races"] = finished;
