@@ -34,6 +34,38 @@ void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, 
 
 }  // namespace
 
+bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
+  const GameObject& own = collider.gameObject();
+  const Rigidbody2D* host = collider._host;
+  const GameObject* hostObject = host && &host->gameObject() != &own ? &host->gameObject() : nullptr;
+  const std::uint64_t version = own.componentsVersion();
+  const std::uint64_t hostVersion = hostObject ? hostObject->componentsVersion() : 0;
+  const std::uint64_t generation = own.runtime().hierarchyGeneration();
+  if (!collider._listenKnown || collider._listenVersion != version || collider._listenHost != host ||
+      collider._listenHostVersion != hostVersion || collider._listenGeneration != generation) {
+    static constexpr unsigned kAll[] = {Component::CollisionEnterHook, Component::CollisionStayHook,
+                                        Component::CollisionExitHook,  Component::TriggerEnterHook,
+                                        Component::TriggerStayHook,    Component::TriggerExitHook};
+    unsigned found = 0;
+    auto add = [&found](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        for (unsigned hook : kAll) {
+          if (component->overridesAny(hook)) found |= hook;
+        }
+      }
+    };
+    add(own);
+    if (hostObject) add(*hostObject);
+    collider._listenHooks = found;
+    collider._listenKnown = true;
+    collider._listenVersion = version;
+    collider._listenHost = host;
+    collider._listenHostVersion = hostVersion;
+    collider._listenGeneration = generation;
+  }
+  return (collider._listenHooks & hooks) != 0;
+}
+
 ContactTracker::Key ContactTracker::KeyOf(const Collider2D& a, const Collider2D& b) {
   return a._serial < b._serial ? Key{a._serial, b._serial} : Key{b._serial, a._serial};
 }
@@ -141,7 +173,7 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
     it = _pairs.erase(it);
     ++_erasures;
   }
-  for (const Event& event : exits) Deliver(event);
+  for (const Event& event : exits) Deliver(event, _erasures);
 }
 
 void ContactTracker::Forget(const Collider2D& collider) {
@@ -198,17 +230,21 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       if (category(event) == c) sorted.push_back(event);
     }
   }
-  for (const Event& event : sorted) Deliver(event);
+  const std::uint64_t erasures = _erasures;
+  for (const Event& event : sorted) Deliver(event, erasures);
   _events = std::move(events);
   _sorted = std::move(sorted);
 }
 
-void ContactTracker::Deliver(const Event& event) {
+void ContactTracker::Deliver(const Event& event, std::uint64_t erasures) {
   for (int side = 0; side < 2; ++side) {
-    if (event.kind != Kind::Exit) {
+    if (event.kind == Kind::Stay) {
+      // A pair only ends by being erased: while nothing was since the events were made, it stands.
+      if (_erasures != erasures && !FindAlive(event.key, event.id)) return;
+    } else if (event.kind == Kind::Enter) {
       Pair* pair = FindAlive(event.key, event.id);
       if (!pair) return;  // ended by an earlier callback; its exit went to whoever had the enter
-      if (event.kind == Kind::Enter) pair->sideEntered[side] = true;
+      pair->sideEntered[side] = true;
     } else if (!event.sides[side]) {
       continue;
     }
@@ -216,9 +252,17 @@ void ContactTracker::Deliver(const Event& event) {
   }
 }
 
+unsigned ContactTracker::HookOf(const Event& event) {
+  static constexpr unsigned kHooks[2][3] = {
+      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
+      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
+  return kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)];
+}
+
 void ContactTracker::DeliverSide(const Event& event, int side) {
   Collider2D& self = side == 0 ? *event.lo : *event.hi;
   Collider2D& other = side == 0 ? *event.hi : *event.lo;
+  if (!Heard(self, HookOf(event))) return;  // a plain track piece
   if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
   Scratch& scratch = *_scratch[_depth];
   ++_depth;
@@ -226,10 +270,7 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
     std::size_t& depth;
     ~Leave() { --depth; }
   } leave{_depth};
-  static constexpr unsigned kHooks[2][3] = {
-      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
-      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
-  RecipientsOf(self, self._host, kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)], scratch.recipients);
+  RecipientsOf(self, self._host, HookOf(event), scratch.recipients);
   if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
   // A pair only ends by being erased, so while nothing was erased it needs no lookup.
   const std::uint64_t erasures = _erasures;

@@ -93,9 +93,13 @@ class ContactTracker {
   void Unmark(const Key& key);
   Pair& PairFor(Collider2D& a, Collider2D& b);
   Pair* FindAlive(const Key& key, std::uint64_t id);
-  void Deliver(const Event& event);
+  // erasures: the count when the events were made.
+  void Deliver(const Event& event, std::uint64_t erasures);
   void DeliverSide(const Event& event, int side);
   static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
+  // Whether any component hearing the collider overrides one of the hooks (kept per collider).
+  static bool Heard(Collider2D& collider, unsigned hooks);
+  static unsigned HookOf(const Event& event);
   void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
   std::map<Key, Pair> _pairs;
