@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "platform/core/GameObject.h"
@@ -189,10 +190,14 @@ void ContactTracker::Forget(const Collider2D& collider) {
 }
 
 void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
-  // The buffers are taken for this call: a callback may step again or end contacts.
-  std::vector<Event> events = std::move(_events);
-  std::vector<Event> sorted = std::move(_sorted);
-  events.clear();
+  // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each, so each
+  // kind goes to its own list. The lists are taken for this call: a callback may step again or
+  // end contacts.
+  std::array<std::vector<Event>, kCategories> events = std::move(_events);
+  for (auto& list : events) list.clear();
+  auto push = [&events](const Event& e) {
+    events[static_cast<std::size_t>((e.trigger ? 0 : 3) + static_cast<int>(e.kind))].push_back(e);
+  };
   std::sort(_changed.begin(), _changed.end());
   _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
   for (const Key& key : _changed) {
@@ -203,14 +208,13 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       if (!pair.active) {
         pair.active = true;
         pair.enterStep = step;
-        events.push_back({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity,
-                          {true, true}});
+        push({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity, {true, true}});
       }
       continue;
     }
     if (pair.active) {
-      events.push_back({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi,
-                        RelativeVelocity(*pair.lo, *pair.hi), {pair.sideEntered[0], pair.sideEntered[1]}});
+      push({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
+            {pair.sideEntered[0], pair.sideEntered[1]}});
     }
     _pairs.erase(it);
     ++_erasures;
@@ -218,22 +222,15 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   _changed.clear();
   for (auto& [key, pair] : _pairs) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
-      events.push_back({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi,
-                        RelativeVelocity(*pair.lo, *pair.hi), {true, true}});
-    }
-  }
-  // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each.
-  auto category = [](const Event& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.kind); };
-  sorted.clear();
-  for (int c = 0; c < 6; ++c) {
-    for (const Event& event : events) {
-      if (category(event) == c) sorted.push_back(event);
+      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
+            {true, true}});
     }
   }
   const std::uint64_t erasures = _erasures;
-  for (const Event& event : sorted) Deliver(event, erasures);
+  for (const auto& list : events) {
+    for (const Event& event : list) Deliver(event, erasures);
+  }
   _events = std::move(events);
-  _sorted = std::move(sorted);
 }
 
 void ContactTracker::Deliver(const Event& event, std::uint64_t erasures) {

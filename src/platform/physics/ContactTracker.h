@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -107,8 +108,8 @@ class ContactTracker {
   std::vector<Key> _manual;   // sorted
   std::vector<ManualOverlap> _manualScratch;
   std::vector<Key> _manualNow;
-  std::vector<Event> _events;
-  std::vector<Event> _sorted;
+  static constexpr std::size_t kCategories = 6;
+  std::array<std::vector<Event>, kCategories> _events;
   std::vector<std::unique_ptr<Scratch>> _scratch;
   std::size_t _depth = 0;
   std::uint64_t _erasures = 0;  // pairs erased so far
