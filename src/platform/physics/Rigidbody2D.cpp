@@ -90,6 +90,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   _writtenRotation = q;
   _hasAngle = true;
   _writeKnown = false;
+  _chainTouched = true;
   _stamp = TransformStamp();
 }
 
@@ -201,6 +202,7 @@ void Rigidbody2D::SyncFromTransform() {
   if (!_body) return;
   const std::uint64_t stamp = TransformStamp();
   if (stamp == _stamp) return;
+  _chainTouched = true;
   _stamp = stamp;
   const Transform& t = transform();
   const Vector3 p = t.position();
@@ -398,6 +400,7 @@ void Rigidbody2D::SetPosition(const Vector2& position) {
     t.SetPosition(Vector3(position.x, position.y, t.position().z));
     return;
   }
+  if (TransformStamp() != _stamp) _chainTouched = true;
   _body->SetTransform(ToB2(position), _body->GetAngle());
   MovedByCode();
   WriteTransform();
@@ -424,6 +427,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     _writtenRotation = transform().rotation();
     return;
   }
+  if (TransformStamp() != _stamp) _chainTouched = true;
   _body->SetTransform(_body->GetPosition(), degrees * Mathf::DEG2RAD);
   MovedByCode();
   WriteTransform();

@@ -122,6 +122,9 @@ class Rigidbody2D : public Component {
   std::uint64_t _stamp = 0;
   std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
   bool _placementScaleKnown = false;
+  // Something besides the write-back changed the transforms from the body up since the scale
+  // was last looked at.
+  bool _chainTouched = true;
   Quaternion _writtenRotation{1, 0, 0, 0};
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
