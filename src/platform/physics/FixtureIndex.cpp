@@ -15,6 +15,7 @@ constexpr float kMinCellWidth = 1.0f;  // metres
 void FixtureIndex::RebuildIfNeeded(b2World& world) {
   if (_valid) return;
   _valid = true;
+  _removals = 0;
   _solidScratch.clear();
   _sensorScratch.clear();
   _kinematicSolids.clear();
@@ -48,6 +49,11 @@ void FixtureIndex::RebuildIfNeeded(b2World& world) {
 
 void FixtureIndex::Remove(const b2Fixture* fixture) {
   if (!_valid) return;
+  // Each removal scans the entries: when a whole level goes, one rebuild later is cheaper.
+  if (++_removals > kMaxRemovals) {
+    _valid = false;
+    return;
+  }
   _solids.Remove(fixture);
   for (Entry& e : _sensors) {
     if (e.fixture == fixture) e.fixture = nullptr;

@@ -79,7 +79,9 @@ class FixtureIndex {
     int _cells = 0;
   };
 
+  static constexpr int kMaxRemovals = 64;
   bool _valid = false;
+  int _removals = 0;  // since the last rebuild
   Grid _solids;
   std::vector<Entry> _sensors;  // by the left edge of the box
   float _sensorWidth = 0;       // the widest box among them
