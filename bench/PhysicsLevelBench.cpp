@@ -4,9 +4,13 @@
 //                        debris, contact and trigger delivery).
 //   BareBox2DLevel/N:    the engine's own b2World::Step inside those same steps: the same bodies
 //                        in the same states, with nothing of ours around it.
-// PhysicsWorldLevel's "ratio" is the one over the other from the same steps, with its goal.
+// The two clock reads that time the engine's step are no part of either side but fall inside our
+// step's interval, so their cost, taken back to back in the same run (clock_ns, an underestimate
+// of what they cost in place), comes off ours. PhysicsWorldLevel's "ratio" is the one over the
+// other from the same steps, with its goal; "ratio_raw" keeps the clock reads on our side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +154,7 @@ class LevelRace {
       hub.GarageController = &garage;
     }
     world = &rt.Get<PhysicsWorld>();
+    world->SetTimeEngineStep(true);
     _timed = std::make_unique<TimedPhysics>(*world);
     rt.RemoveSystem(world);
     rt.AddSystem(_timed.get());
@@ -218,6 +223,20 @@ class LevelRace {
   int _proofSteps = 0;
 };
 
+// What one clock read costs, the cheapest of a few runs of back-to-back reads.
+double ClockReadSeconds() {
+  constexpr int kReads = 1000;
+  double best = 1;
+  for (int run = 0; run < 20; ++run) {
+    const auto begin = Clock::now();
+    Clock::time_point last{};
+    for (int i = 0; i < kReads; ++i) last = Clock::now();
+    benchmark::DoNotOptimize(last);
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count() / (kReads + 1));
+  }
+  return best;
+}
+
 // Races the level again and again; `ours` picks which time each iteration reports.
 void RaceLevel(benchmark::State& state, bool ours) {
   const int level = static_cast<int>(state.range(0));
@@ -227,6 +246,7 @@ void RaceLevel(benchmark::State& state, bool ours) {
     return;
   }
   std::unique_ptr<LevelRace> race;
+  const double clock = ClockReadSeconds();
   double oursSeconds = 0;
   double bareSeconds = 0;
   int finished = 0;
@@ -248,10 +268,13 @@ void RaceLevel(benchmark::State& state, bool ours) {
     state.SetIterationTime(ours ? w : e);
   }
   const double steps = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = steps > 0 ? oursSeconds / steps * 1e6 : 0;
+  const double timing = 2 * clock * steps;  // the engine's two clock reads a step
+  state.counters["ours_us"] = steps > 0 ? (oursSeconds - timing) / steps * 1e6 : 0;
   state.counters["bare_us"] = steps > 0 ? bareSeconds / steps * 1e6 : 0;
+  state.counters["clock_ns"] = clock * 1e9;
   if (ours) {
-    state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+    state.counters["ratio"] = bareSeconds > 0 ? (oursSeconds - timing) / bareSeconds : 0;
+    state.counters["ratio_raw"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
     state.counters["goal"] = kGoal;
   }
   state.counters["finished_races"] = finished;

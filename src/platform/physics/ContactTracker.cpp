@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "platform/core/GameObject.h"
@@ -33,6 +34,38 @@ void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, 
 }
 
 }  // namespace
+
+bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
+  const GameObject& own = collider.gameObject();
+  const Rigidbody2D* host = collider._host;
+  const GameObject* hostObject = host && &host->gameObject() != &own ? &host->gameObject() : nullptr;
+  const std::uint64_t version = own.componentsVersion();
+  const std::uint64_t hostVersion = hostObject ? hostObject->componentsVersion() : 0;
+  const std::uint64_t generation = own.runtime().hierarchyGeneration();
+  if (!collider._listenKnown || collider._listenVersion != version || collider._listenHost != host ||
+      collider._listenHostVersion != hostVersion || collider._listenGeneration != generation) {
+    static constexpr unsigned kAll[] = {Component::CollisionEnterHook, Component::CollisionStayHook,
+                                        Component::CollisionExitHook,  Component::TriggerEnterHook,
+                                        Component::TriggerStayHook,    Component::TriggerExitHook};
+    unsigned found = 0;
+    auto add = [&found](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        for (unsigned hook : kAll) {
+          if (component->overridesAny(hook)) found |= hook;
+        }
+      }
+    };
+    add(own);
+    if (hostObject) add(*hostObject);
+    collider._listenHooks = found;
+    collider._listenKnown = true;
+    collider._listenVersion = version;
+    collider._listenHost = host;
+    collider._listenHostVersion = hostVersion;
+    collider._listenGeneration = generation;
+  }
+  return (collider._listenHooks & hooks) != 0;
+}
 
 ContactTracker::Key ContactTracker::KeyOf(const Collider2D& a, const Collider2D& b) {
   return a._serial < b._serial ? Key{a._serial, b._serial} : Key{b._serial, a._serial};
@@ -141,7 +174,7 @@ void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
     it = _pairs.erase(it);
     ++_erasures;
   }
-  for (const Event& event : exits) Deliver(event);
+  for (const Event& event : exits) Deliver(event, _erasures);
 }
 
 void ContactTracker::Forget(const Collider2D& collider) {
@@ -157,10 +190,14 @@ void ContactTracker::Forget(const Collider2D& collider) {
 }
 
 void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
-  // The buffers are taken for this call: a callback may step again or end contacts.
-  std::vector<Event> events = std::move(_events);
-  std::vector<Event> sorted = std::move(_sorted);
-  events.clear();
+  // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each, so each
+  // kind goes to its own list. The lists are taken for this call: a callback may step again or
+  // end contacts.
+  std::array<std::vector<Event>, kCategories> events = std::move(_events);
+  for (auto& list : events) list.clear();
+  auto push = [&events](const Event& e) {
+    events[static_cast<std::size_t>((e.trigger ? 0 : 3) + static_cast<int>(e.kind))].push_back(e);
+  };
   std::sort(_changed.begin(), _changed.end());
   _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
   for (const Key& key : _changed) {
@@ -171,14 +208,13 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       if (!pair.active) {
         pair.active = true;
         pair.enterStep = step;
-        events.push_back({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity,
-                          {true, true}});
+        push({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity, {true, true}});
       }
       continue;
     }
     if (pair.active) {
-      events.push_back({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi,
-                        RelativeVelocity(*pair.lo, *pair.hi), {pair.sideEntered[0], pair.sideEntered[1]}});
+      push({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
+            {pair.sideEntered[0], pair.sideEntered[1]}});
     }
     _pairs.erase(it);
     ++_erasures;
@@ -186,29 +222,26 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   _changed.clear();
   for (auto& [key, pair] : _pairs) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
-      events.push_back({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi,
-                        RelativeVelocity(*pair.lo, *pair.hi), {true, true}});
+      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
+            {true, true}});
     }
   }
-  // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each.
-  auto category = [](const Event& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.kind); };
-  sorted.clear();
-  for (int c = 0; c < 6; ++c) {
-    for (const Event& event : events) {
-      if (category(event) == c) sorted.push_back(event);
-    }
+  const std::uint64_t erasures = _erasures;
+  for (const auto& list : events) {
+    for (const Event& event : list) Deliver(event, erasures);
   }
-  for (const Event& event : sorted) Deliver(event);
   _events = std::move(events);
-  _sorted = std::move(sorted);
 }
 
-void ContactTracker::Deliver(const Event& event) {
+void ContactTracker::Deliver(const Event& event, std::uint64_t erasures) {
   for (int side = 0; side < 2; ++side) {
-    if (event.kind != Kind::Exit) {
+    if (event.kind == Kind::Stay) {
+      // A pair only ends by being erased: while nothing was since the events were made, it stands.
+      if (_erasures != erasures && !FindAlive(event.key, event.id)) return;
+    } else if (event.kind == Kind::Enter) {
       Pair* pair = FindAlive(event.key, event.id);
       if (!pair) return;  // ended by an earlier callback; its exit went to whoever had the enter
-      if (event.kind == Kind::Enter) pair->sideEntered[side] = true;
+      pair->sideEntered[side] = true;
     } else if (!event.sides[side]) {
       continue;
     }
@@ -216,9 +249,17 @@ void ContactTracker::Deliver(const Event& event) {
   }
 }
 
+unsigned ContactTracker::HookOf(const Event& event) {
+  static constexpr unsigned kHooks[2][3] = {
+      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
+      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
+  return kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)];
+}
+
 void ContactTracker::DeliverSide(const Event& event, int side) {
   Collider2D& self = side == 0 ? *event.lo : *event.hi;
   Collider2D& other = side == 0 ? *event.hi : *event.lo;
+  if (!Heard(self, HookOf(event))) return;  // a plain track piece
   if (_depth == _scratch.size()) _scratch.push_back(std::make_unique<Scratch>());
   Scratch& scratch = *_scratch[_depth];
   ++_depth;
@@ -226,10 +267,7 @@ void ContactTracker::DeliverSide(const Event& event, int side) {
     std::size_t& depth;
     ~Leave() { --depth; }
   } leave{_depth};
-  static constexpr unsigned kHooks[2][3] = {
-      {Component::CollisionEnterHook, Component::CollisionStayHook, Component::CollisionExitHook},
-      {Component::TriggerEnterHook, Component::TriggerStayHook, Component::TriggerExitHook}};
-  RecipientsOf(self, self._host, kHooks[event.trigger ? 1 : 0][static_cast<int>(event.kind)], scratch.recipients);
+  RecipientsOf(self, self._host, HookOf(event), scratch.recipients);
   if (scratch.recipients.empty()) return;  // nobody on this side listens (a plain track piece)
   // A pair only ends by being erased, so while nothing was erased it needs no lookup.
   const std::uint64_t erasures = _erasures;

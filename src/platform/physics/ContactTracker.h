@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -93,9 +94,13 @@ class ContactTracker {
   void Unmark(const Key& key);
   Pair& PairFor(Collider2D& a, Collider2D& b);
   Pair* FindAlive(const Key& key, std::uint64_t id);
-  void Deliver(const Event& event);
+  // erasures: the count when the events were made.
+  void Deliver(const Event& event, std::uint64_t erasures);
   void DeliverSide(const Event& event, int side);
   static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
+  // Whether any component hearing the collider overrides one of the hooks (kept per collider).
+  static bool Heard(Collider2D& collider, unsigned hooks);
+  static unsigned HookOf(const Event& event);
   void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
   std::map<Key, Pair> _pairs;
@@ -103,8 +108,8 @@ class ContactTracker {
   std::vector<Key> _manual;   // sorted
   std::vector<ManualOverlap> _manualScratch;
   std::vector<Key> _manualNow;
-  std::vector<Event> _events;
-  std::vector<Event> _sorted;
+  static constexpr std::size_t kCategories = 6;
+  std::array<std::vector<Event>, kCategories> _events;
   std::vector<std::unique_ptr<Scratch>> _scratch;
   std::size_t _depth = 0;
   std::uint64_t _erasures = 0;  // pairs erased so far

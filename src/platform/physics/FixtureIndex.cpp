@@ -15,6 +15,7 @@ constexpr float kMinCellWidth = 1.0f;  // metres
 void FixtureIndex::RebuildIfNeeded(b2World& world) {
   if (_valid) return;
   _valid = true;
+  _removals = 0;
   _solidScratch.clear();
   _sensorScratch.clear();
   _kinematicSolids.clear();
@@ -34,13 +35,29 @@ void FixtureIndex::RebuildIfNeeded(b2World& world) {
     }
   }
   _solids.Build(_solidScratch);
-  _sensors.Build(_sensorScratch);
+  _sensors.clear();
+  _sensorWidth = 0;
+  for (const Entry& e : _sensorScratch) {
+    const float width = e.box.upperBound.x - e.box.lowerBound.x;
+    if (!std::isfinite(width)) continue;
+    _sensorWidth = std::max(_sensorWidth, width);
+    _sensors.push_back(e);
+  }
+  std::sort(_sensors.begin(), _sensors.end(),
+            [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
 }
 
 void FixtureIndex::Remove(const b2Fixture* fixture) {
   if (!_valid) return;
+  // Each removal scans the entries: when a whole level goes, one rebuild later is cheaper.
+  if (++_removals > kMaxRemovals) {
+    _valid = false;
+    return;
+  }
   _solids.Remove(fixture);
-  _sensors.Remove(fixture);
+  for (Entry& e : _sensors) {
+    if (e.fixture == fixture) e.fixture = nullptr;
+  }
   auto same = [fixture](const Live& live) { return live.fixture == fixture; };
   std::erase_if(_kinematicSolids, same);
   std::erase_if(_kinematicSensors, same);

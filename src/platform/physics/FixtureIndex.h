@@ -2,14 +2,15 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace orvane::platform {
 
 // The world's non-dynamic fixtures sorted for the queries the layer makes every step (debris
-// ground probes, trigger overlaps of kinematic bodies): static pieces bucketed along x, kinematic
-// ones in short lists read live. The engine's own tree holds every proxy, the long track chains
+// ground probes, trigger overlaps of kinematic bodies): static solids bucketed along x, static
+// triggers (few and small) in x order, kinematic pieces in short lists read live. The engine's own tree holds every proxy, the long track chains
 // among them, and costs a full descent per query. Rebuilt on first use after any fixture, body
 // type, enabled state or static pose changed (Invalidate).
 class FixtureIndex {
@@ -38,7 +39,11 @@ class FixtureIndex {
   }
   template <class F>
   void VisitStaticSensors(float x0, float x1, F&& visit) const {
-    _sensors.Visit(x0, x1, visit);
+    auto at = std::lower_bound(_sensors.begin(), _sensors.end(), x0 - _sensorWidth,
+                               [](const Entry& e, float x) { return e.box.lowerBound.x < x; });
+    for (; at != _sensors.end() && at->box.lowerBound.x <= x1; ++at) {
+      if (at->fixture && at->box.upperBound.x >= x0) visit(*at);
+    }
   }
   const std::vector<Live>& kinematicSolids() const { return _kinematicSolids; }
   const std::vector<Live>& kinematicSensors() const { return _kinematicSensors; }
@@ -74,9 +79,12 @@ class FixtureIndex {
     int _cells = 0;
   };
 
+  static constexpr int kMaxRemovals = 64;
   bool _valid = false;
+  int _removals = 0;  // since the last rebuild
   Grid _solids;
-  Grid _sensors;
+  std::vector<Entry> _sensors;  // by the left edge of the box
+  float _sensorWidth = 0;       // the widest box among them
   std::vector<Live> _kinematicSolids;
   std::vector<Live> _kinematicSensors;
   std::vector<Entry> _solidScratch;

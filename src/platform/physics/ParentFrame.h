@@ -34,6 +34,7 @@ class ParentFrame {
     }
     _depth = depth;
     _generation = generation;
+    ++_key;
     const Transform& p = parent->transform();
     _toWorld = p.localToWorldMatrix();
     _toLocal = glm::inverse(_toWorld);
@@ -42,6 +43,9 @@ class ParentFrame {
     _lossyScale = p.lossyScale();
     return true;
   }
+
+  // Changes whenever the kept values were made again (after Refresh answered true).
+  std::uint64_t key() const { return _key; }
 
   // As Transform::position, rotation, lossyScale, SetPosition and SetRotation under this parent.
   Vector3 Position(const Transform& t) const { return Vector3(_toWorld * glm::vec4(t.localPosition(), 1.0f)); }
@@ -67,6 +71,7 @@ class ParentFrame {
   std::uint64_t _versions[kMaxDepth] = {};
   int _depth = 0;
   std::uint64_t _generation = 0;
+  std::uint64_t _key = 0;
   glm::mat4 _toWorld{1.0f};
   glm::mat4 _toLocal{1.0f};
   Quaternion _rotation{1, 0, 0, 0};

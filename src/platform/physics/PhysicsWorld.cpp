@@ -169,9 +169,13 @@ void PhysicsWorld::PhysicsStep(double h) {
   const float step = static_cast<float>(h);
   SyncBeforeStep(step);
   _stepping = true;
-  const auto engineBegin = std::chrono::steady_clock::now();
-  _world->Step(step, _velocityIterations, _positionIterations);
-  _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
+  if (_timeEngineStep) {
+    const auto engineBegin = std::chrono::steady_clock::now();
+    _world->Step(step, _velocityIterations, _positionIterations);
+    _engineStepTime += std::chrono::steady_clock::now() - engineBegin;
+  } else {
+    _world->Step(step, _velocityIterations, _positionIterations);
+  }
   _stepping = false;
   std::vector<Rigidbody2D*>& bodies = _bodyScratch;
   bodies.assign(_bodies.begin(), _bodies.end());
@@ -206,6 +210,9 @@ bool PhysicsWorld::PlacementsMayHaveChanged() {
                  _runtime.watchedTransformChanges() != _syncedTransformChanges;
   for (Rigidbody2D* body : _bodies) {
     if (body->_attached.empty()) continue;
+    // Only this layer wrote the chain since the last look, and it never writes scale.
+    if (body->_placementScaleKnown && !body->_chainTouched) continue;
+    body->_chainTouched = false;
     const Transform& t = body->transform();
     const Vector3 scale = body->_frame.Refresh(body->gameObject()) ? body->_frame.LossyScale(t) : t.lossyScale();
     const std::uint64_t bits = Bits(scale.x) << 32 | Bits(scale.y);

@@ -52,9 +52,11 @@ class PhysicsWorld : public FrameSystem {
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
 
   std::uint64_t stepCount() const { return _stepCount; }
-  // Wall time spent inside the engine's own step so far: what the layer around it costs is
-  // measured against this.
+  // Wall time spent inside the engine's own step so far, over the steps taken while timing was
+  // on: what the layer around it costs is measured against this. Off by default, as timing
+  // costs two clock reads a step.
   std::chrono::nanoseconds engineStepTime() const { return _engineStepTime; }
+  void SetTimeEngineStep(bool on) { _timeEngineStep = on; }
   std::size_t bodyCount() const { return _bodies.size(); }
   std::size_t colliderCount() const { return _colliders.size(); }
   // Collider pairs touching or overlapping now.
@@ -125,6 +127,7 @@ class PhysicsWorld : public FrameSystem {
   std::uint64_t _syncedGeneration = 0;
   std::uint64_t _syncedTransformChanges = 0;
   bool _stepping = false;
+  bool _timeEngineStep = false;
 };
 
 }  // namespace orvane::platform

@@ -89,6 +89,8 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   _writtenAngle = angle;
   _writtenRotation = q;
   _hasAngle = true;
+  _writeKnown = false;
+  _chainTouched = true;
   _stamp = TransformStamp();
 }
 
@@ -200,6 +202,7 @@ void Rigidbody2D::SyncFromTransform() {
   if (!_body) return;
   const std::uint64_t stamp = TransformStamp();
   if (stamp == _stamp) return;
+  _chainTouched = true;
   _stamp = stamp;
   const Transform& t = transform();
   const Vector3 p = t.position();
@@ -236,19 +239,33 @@ void Rigidbody2D::WriteTransform() {
   const float angle = _body->GetAngle();
   if (p == _writtenPosition && angle == _writtenAngle) return;
   Transform& t = transform();
-  if (_frame.Refresh(gameObject())) {
-    const float z = _frame.Position(t).z;
-    _frame.SetPosition(t, Vector3(p.x, p.y, z));
-    _frame.SetRotation(t, Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
-    _writtenRotation = _frame.Rotation(t);
-  } else {
-    const float z = t.position().z;
-    t.SetPosition(Vector3(p.x, p.y, z));
-    t.SetRotation(Rotation::FromAngleZ(angle * Mathf::RAD2DEG));
-    _writtenRotation = t.rotation();
+  const bool framed = _frame.Refresh(gameObject());
+  const std::uint64_t frameKey = framed ? _frame.key() : 0;
+  // Untouched since the last write under the same parents: the half that did not change would
+  // be written with the values it already has (a mover that only slides, a wheel hub that only turns).
+  const bool untouched = _writeKnown && t.version() == _writeVersion && frameKey == _writeFrameKey;
+  if (!untouched || p != _writtenPosition) {
+    if (framed) {
+      _frame.SetPosition(t, Vector3(p.x, p.y, _frame.Position(t).z));
+    } else {
+      t.SetPosition(Vector3(p.x, p.y, t.position().z));
+    }
+  }
+  if (!untouched || angle != _writtenAngle) {
+    const Quaternion q = Rotation::FromAngleZ(angle * Mathf::RAD2DEG);
+    if (framed) {
+      _frame.SetRotation(t, q);
+      _writtenRotation = _frame.Rotation(t);
+    } else {
+      t.SetRotation(q);
+      _writtenRotation = t.rotation();
+    }
   }
   _writtenPosition = p;
   _writtenAngle = angle;
+  _writeKnown = true;
+  _writeVersion = t.version();
+  _writeFrameKey = frameKey;
 }
 
 void Rigidbody2D::BeginStep(float h) {
@@ -257,6 +274,9 @@ void Rigidbody2D::BeginStep(float h) {
   const bool moveRotation = _moveRotation;
   _movePosition = _moveRotation = false;
   if (!_body || !_simulated || _bodyType == RigidbodyType2D::Static) return;
+  // Nothing to hold or aim: setting the velocities to themselves would change nothing, as no
+  // body ever sleeps.
+  if (!wantsMove && _constraints == RigidbodyConstraints2D::None) return;
   b2Vec2 v = _body->GetLinearVelocity();
   float w = _body->GetAngularVelocity();
   const bool fx = Frozen(RigidbodyConstraints2D::FreezePositionX);
@@ -380,6 +400,7 @@ void Rigidbody2D::SetPosition(const Vector2& position) {
     t.SetPosition(Vector3(position.x, position.y, t.position().z));
     return;
   }
+  if (TransformStamp() != _stamp) _chainTouched = true;
   _body->SetTransform(ToB2(position), _body->GetAngle());
   MovedByCode();
   WriteTransform();
@@ -406,6 +427,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     _writtenRotation = transform().rotation();
     return;
   }
+  if (TransformStamp() != _stamp) _chainTouched = true;
   _body->SetTransform(_body->GetPosition(), degrees * Mathf::DEG2RAD);
   MovedByCode();
   WriteTransform();

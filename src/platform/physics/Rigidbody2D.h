@@ -122,10 +122,17 @@ class Rigidbody2D : public Component {
   std::uint64_t _stamp = 0;
   std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
   bool _placementScaleKnown = false;
+  // Something besides the write-back changed the transforms from the body up since the scale
+  // was last looked at.
+  bool _chainTouched = true;
   Quaternion _writtenRotation{1, 0, 0, 0};
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
   ParentFrame _frame;  // for writing the pose back under parents
+  // The transform's version and parents right after the last write-back.
+  bool _writeKnown = false;
+  std::uint64_t _writeVersion = 0;
+  std::uint64_t _writeFrameKey = 0;
 
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   bool _simulated = true;

@@ -86,6 +86,28 @@ TEST_F(ColliderPlacementTest, EveryKindOfMoveAboveAColliderReachesItsFixtures) {
   EXPECT_EQ(world().OverlapPoint({42, 0}), nullptr);
 }
 
+// A body that moves every step is written back every step; a scale set by code in between,
+// even one followed at once by a placement through the body, still reaches its colliders.
+TEST_F(ColliderPlacementTest, AMovingBodyRescaledByCodeRescalesItsColliders) {
+  GameObject* car = Object("car", {0, 0});
+  Rigidbody2D& body = Body(car);
+  body.SetGravityScale(0);
+  body.SetVelocity({1, 0});
+  GameObject* nose = Object("nose", {0, 0}, car);
+  nose->transform().SetLocalPosition({2, 0, 0});
+  BoxCollider2D& noseBox = Box(nose, {1, 1});
+  Step(5);
+  car->transform().SetLocalScale({3, 1, 1});
+  body.SetPosition({10, 0});
+  Step();
+  const float x = body.position().x;
+  EXPECT_EQ(world().OverlapPoint({x + 6, 0}), &noseBox);
+  EXPECT_EQ(world().OverlapPoint({x + 2, 0}), nullptr);
+  car->transform().SetLocalScale({1, 1, 1});
+  Step();
+  EXPECT_EQ(world().OverlapPoint({body.position().x + 2, 0}), &noseBox);
+}
+
 TEST_F(ColliderPlacementTest, BodiesAdoptAndReleaseTheirColliders) {
   GameObject* crate = Object("crate", {0, 5});
   BoxCollider2D& box = Box(crate, {1, 1});

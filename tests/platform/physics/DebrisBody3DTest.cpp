@@ -64,6 +64,55 @@ TEST_F(DebrisBody3DTest, LandsOnTheSolidTrackBelowAndIgnoresMovingBodies) {
   EXPECT_EQ(o->transform().position().z, 1);
 }
 
+// The piece rests on a shelf above a floor; then the shelf changes under it, and the piece must
+// find what is below it now.
+TEST_F(DebrisBody3DTest, FollowsTheTrackBelowWhenItChanges) {
+  struct Case {
+    const char* name;
+    float restY;  // ground under the piece afterwards
+    void (*change)(GameObject& shelf, Rigidbody2D* shelfBody);
+    bool shelfHasBody;
+    RigidbodyType2D type;
+  };
+  const Case cases[] = {
+      {"shelf switched off", 0, [](GameObject& shelf, Rigidbody2D*) { shelf.SetActive(false); }, false,
+       RigidbodyType2D::Static},
+      {"static shelf placed lower by code", 1,
+       [](GameObject&, Rigidbody2D* body) { body->SetPosition({0, 1}); }, true, RigidbodyType2D::Static},
+      {"static shelf taken out of the simulation", 0, [](GameObject&, Rigidbody2D* body) { body->SetSimulated(false); },
+       true, RigidbodyType2D::Static},
+      {"kinematic shelf slid away", 0,
+       [](GameObject&, Rigidbody2D* body) { body->SetVelocity({40, 0}); }, true, RigidbodyType2D::Kinematic},
+      {"kinematic shelf turned dynamic (moving bodies are no ground)", 0,
+       [](GameObject&, Rigidbody2D* body) {
+         body->SetBodyType(RigidbodyType2D::Dynamic);
+         body->SetGravityScale(0);
+       },
+       true, RigidbodyType2D::Kinematic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* floor = Object(std::string("floor ") + c.name, {0, 0});
+    floor->AddComponent<EdgeCollider2D>().SetPoints({{10, 0}, {-10, 0}});
+    GameObject* shelf = Object(std::string("shelf ") + c.name, {0, 2});
+    Rigidbody2D* shelfBody = c.shelfHasBody ? &Body(shelf, c.type) : nullptr;
+    Box(shelf, {2, 0.2f}, {0, -0.1f});
+    GameObject* o = runtime.CreateObject(std::string("chip ") + c.name);
+    o->transform().SetPosition({0, 3, 0});
+    auto& piece = o->AddComponent<DebrisBody3D>();
+    Step(100);
+    ASSERT_NEAR(o->transform().position().y, 2 + piece.radius(), 1e-3f);
+    c.change(*shelf, shelfBody);
+    piece.WakeUp();  // it has gone to sleep on the shelf
+    Step(150);
+    EXPECT_NEAR(o->transform().position().y, c.restY + piece.radius(), 1e-3f);
+    runtime.Destroy(floor);
+    runtime.Destroy(shelf);
+    runtime.Destroy(o);
+    Step();
+  }
+}
+
 TEST_F(DebrisBody3DTest, ExplosionPushesOutwardWithLinearFalloff) {
   struct Case {
     Vector3 position;
