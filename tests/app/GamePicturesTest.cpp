@@ -94,10 +94,10 @@ TEST_F(GamePictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures)
 // (not the gap's colour), and the run says when each moment was.
 TEST_F(GamePictures, ARaceStripShowsFiveMomentsOfTheRace) {
   const fs::path strip = dir / "strip.png";
-  const GameRun run = RunGame("", "--data-dir '" + (dir / "data").string() + "' --level 100 --race-strip '" +
+  const GameRun run = RunGame("", "--data-dir '" + (dir / "data").string() + "' --level 96 --race-strip '" +
                                       strip.string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("race 1: level 100 won"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("race 1: level 96 won"), std::string::npos) << run.output;
   for (const char* moment : {"start at", "climb at", "air spin at", "coin run at", "finish at"}) {
     EXPECT_NE(run.output.find(moment), std::string::npos) << moment << "\n" << run.output;
   }
