@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "boot/ControllerManager.h"
@@ -31,6 +32,7 @@ using namespace platform;
 namespace {
 // A race that shows no progress for this long is given up (the bot is not a player).
 constexpr double StallSeconds = 150.0;
+// How long the car settles on the menu before the tap, as the level tool checks proofs.
 constexpr double MenuSeconds = 1.0;
 
 // Seconds with two decimals, as a stopwatch shows them.
@@ -138,12 +140,16 @@ bool AutoplayBot::TapFirstTappable(const std::vector<GameObject*>& candidates) {
 
 void AutoplayBot::BeforeFrame() {
   auto& input = runtime().Get<Input>();
+  const double now = runtime().time().timeAsDouble();
+  const double frameBefore = _lastFrameTime;
+  _lastFrameTime = now;
   if (_tapPending) {
+    if (_holdForSettle && !SettledAfterThisFrame(now - frameBefore)) return;
     input.SetPointer(1, false, input.ScreenToWindow(_tapAt));
     _tapPending = false;
+    _holdForSettle = false;
     return;
   }
-  const double now = runtime().time().timeAsDouble();
   auto* flow = runtime().FindObjectOfType<GameplayController>();
   auto* hub = ControllerManager::Instance;
   if (!flow || !hub || !hub->UserController) {
@@ -183,19 +189,32 @@ void AutoplayBot::BeforeFrame() {
     const bool watch = _racesDone % 3 == 2;
     if (TapFirstTappable(LeaveControls(watch))) _lastProgress = now;
   } else if (auto* menu = runtime().FindObjectOfType<MenuUI>()) {
-    // A look at the menu first: the car comes to rest on the track, as it had when its proof was
-    // found.
-    if (_menuSince < 0) _menuSince = now;
-    if (now - _menuSince >= MenuSeconds && menu->TapToPlayButton &&
-        TapFirstTappable({&menu->TapToPlayButton->gameObject()})) {
+    // The finger goes down on the play control at once and lifts when the car has settled on
+    // the track for the menu time its proof was checked with, to the physics step: a car that
+    // settled a step longer starts a hair apart, and on a track with movers that is another race.
+    if (menu->TapToPlayButton && TapFirstTappable({&menu->TapToPlayButton->gameObject()})) {
+      _holdForSettle = true;
       _lastProgress = now;
-      _menuSince = -1;
     }
   }
   if (now - _lastProgress > StallSeconds) {
     _stalled = true;
     if (_say) _say(Format::Concat("race ", _racesDone + 1, ": no progress for ", StallSeconds, " s; stopping"));
   }
+}
+
+bool AutoplayBot::SettledAfterThisFrame(double frameSeconds) const {
+  auto* flow = runtime().FindObjectOfType<GameplayController>();
+  const Car* car = flow != nullptr ? flow->PlayerCar() : nullptr;
+  if (car == nullptr) return true;
+  // The tap lands after the coming frame's physics steps; the frame is taken to be as long as
+  // the last one, which it is on the fixed headless clock.
+  const Time& time = runtime().time();
+  const double step = time.fixedDeltaTimeAsDouble();
+  const double frameEnd = time.timeAsDouble() + frameSeconds;
+  int steps = car->StepsSinceRespawn();
+  for (double fixed = time.fixedTimeAsDouble(); fixed + step <= frameEnd + 1e-9; fixed += step) ++steps;
+  return steps >= static_cast<int>(std::lround(MenuSeconds / step));
 }
 
 std::string AutoplayBot::Summary() const {

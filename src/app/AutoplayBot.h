@@ -45,6 +45,8 @@ class AutoplayBot : public platform::Component {
   std::vector<platform::GameObject*> LeaveControls(bool watchVideo) const;
   // The control that declines or closes the open dialog, once it can be tapped.
   std::vector<platform::GameObject*> DialogControls() const;
+  // Whether lifting the finger now starts the race after exactly the settling steps of a proof.
+  bool SettledAfterThisFrame(double frameSeconds) const;
 
   int _racesWanted = 1;
   int _racesDone = 0;
@@ -60,11 +62,13 @@ class AutoplayBot : public platform::Component {
   double _raceStart = 0;
   std::chrono::steady_clock::time_point _raceWallStart{};
   double _lastProgress = 0;
-  double _menuSince = -1;
   bool _stalled = false;
   // A tap: down in one frame, up in the next.
   bool _tapPending = false;
+  // The play tap is held until the car has settled as long as it did when its proof was checked.
+  bool _holdForSettle = false;
   platform::Vector2 _tapAt{0, 0};
+  double _lastFrameTime = 0;
   std::map<int, Presses> _proofs;
 };
 

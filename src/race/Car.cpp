@@ -134,6 +134,7 @@ void Car::Respawn() {
   // The ground count is not zeroed here: it follows the contacts exactly, and a contact that
   // outlives the teleport would otherwise never be counted again.
   _isFinished = false;
+  _stepsSinceRespawn = 0;
   if (_body) _body->SetBodyType(RigidbodyType2D::Dynamic);
   ResetPose();
   if (ExhaustParticle) {
@@ -185,6 +186,7 @@ void Car::FixedUpdate() {
     HandleAir();
   }
   ++_fixedFrameCount;
+  ++_stepsSinceRespawn;
 }
 
 void Car::HandleInput(int touchGroundCount) {

@@ -90,6 +90,8 @@ class Car : public platform::Component {
   int BoostFrame() const { return _boostFrame; }
   void SetBoostFrame(int frames) { _boostFrame = frames; }
   int FixedFrameCount() const { return _fixedFrameCount; }
+  // Physics steps since the last Respawn: how long the car has had to settle before a start.
+  int StepsSinceRespawn() const { return _stepsSinceRespawn; }
   void SetFixedFrameCount(int count) { _fixedFrameCount = count; }
 
   // Replaces the performance values the car drives with (the garage's stats are applied before
@@ -161,6 +163,7 @@ class Car : public platform::Component {
   int _rotateCount = 0;
   int _boostFrame = 0;
   int _fixedFrameCount = 0;
+  int _stepsSinceRespawn = 0;
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 
 #include "app/AutoplayBot.h"
 #include "boot/ControllerManager.h"
+#include "levels/LevelProof.h"
+#include "levels/RaceSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/PreferenceStore.h"
 #include "profile/UserController.h"
@@ -84,6 +87,54 @@ TEST(AutoplayBot, ALateLevelWinsWithItsProofThroughTheGame) {
     EXPECT_NE(lines[0].find("race 1: level 117 won"), std::string::npos) << lines[0];
   }
   std::filesystem::remove_all(dir);
+}
+
+// The level tool's own replay of a level's proof: where it finishes, in seconds as the bot says.
+std::string ToolFinish(int level, levels::StartMode start) {
+  const std::filesystem::path assets = std::filesystem::path(ORVANE_SOURCE_DIR) / "assets";
+  auto proof = levels::LevelProof::Parse(levels::ReadText(levels::LevelProof::ProofFile(assets / "Levels", level)));
+  EXPECT_TRUE(proof.ok()) << proof.error;
+  levels::RaceSetup setup;
+  setup.CarId = proof.value.CarId;
+  setup.Start = start;
+  const levels::RaceResult r =
+      levels::RaceSession::RunLevel(assets, level, levels::RaceSession::Replay(proof.value.Trace), setup);
+  EXPECT_TRUE(r.Finished()) << "level " << level << ": " << levels::OutcomeName(r.Outcome);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", r.Steps * 0.02);
+  return seconds;
+}
+
+// On tracks with moving pieces a car that starts a hair apart runs another race, so the game has
+// to start each race exactly as the level tool checks it: the first race of a session after the
+// car settled on the menu, the next one after the end page with the car waiting frozen. Both
+// finish at the tool's step through the whole game.
+TEST(AutoplayBot, RacesOnTracksWithMoversFinishAtTheLevelToolsStep) {
+  for (int first : {71, 89}) {
+    SCOPED_TRACE(::testing::Message() << "from level " << first);
+    const std::filesystem::path dir = test::MakeTempDir("orvane-autoplay");
+    {
+      Harness h(HarnessOptions::InDir(dir));
+      h.Boot();
+      ASSERT_TRUE(h.RunUntil([&] { return h.InScene("GameplayScene"); }, 5.0));
+      ControllerManager::Instance->UserController->SetLevel(first);
+    }
+    {
+      Harness h(HarnessOptions::InDir(dir));
+      h.Boot();
+      const std::vector<std::string> lines = Autoplay(h, 2);
+      ASSERT_EQ(lines.size(), 2u);
+      const std::pair<int, levels::StartMode> races[] = {{first, levels::StartMode::Settled},
+                                                         {first + 1, levels::StartMode::Frozen}};
+      for (std::size_t i = 0; i < 2; ++i) {
+        const auto [level, start] = races[i];
+        const std::string won = "race " + std::to_string(i + 1) + ": level " + std::to_string(level) + " won in " +
+                                ToolFinish(level, start) + " s (";
+        EXPECT_NE(lines[i].find(won), std::string::npos) << won << "\n" << lines[i];
+      }
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 // Winning level 8 brings up the rating prompt: the bot declines it, the race flow goes on to the

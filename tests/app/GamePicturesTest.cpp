@@ -92,9 +92,9 @@ TEST_F(GamePictures, WithoutAnyGlContextTheGameSaysSoOnceAndRunsWithoutPictures)
 
 // The strip of one race: five frames of the window's size side by side. Each moment the run
 // names is drawn in its place; each it says the race lacked is left in the gap colour, and then
-// the run fails. Level 1 teaches driving (no air spin so far); level 100 has it all.
+// the run fails. Level 1 teaches driving (no air spin so far); level 96 has it all.
 TEST_F(GamePictures, ARaceStripShowsTheMomentsTheRaceHadAndSaysWhichItLacked) {
-  for (const int level : {1, 100}) {
+  for (const int level : {1, 96}) {
     SCOPED_TRACE(level);
     const fs::path strip = dir / ("strip" + std::to_string(level) + ".png");
     const GameRun run = RunGame("", "--data-dir '" + (dir / ("data" + std::to_string(level))).string() + "' --level " +

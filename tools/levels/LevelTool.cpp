@@ -331,6 +331,7 @@ std::string LevelTool::VerifyOne(int n) const {
     note = " (the level file changed since the proof was found)";
   }
   int finishStep = 0;
+  int settledStep = 0;
   for (StartMode mode : {StartMode::Frozen, StartMode::Settled}) {
     RaceSetup setup;
     setup.CarId = proof.value.CarId;
@@ -345,10 +346,12 @@ std::string LevelTool::VerifyOne(int n) const {
                     OutcomeName(r.Outcome), r.Steps, r.EndX, start);
       return name + line + note;
     }
-    if (mode == StartMode::Frozen) finishStep = r.Steps;
+    (mode == StartMode::Frozen ? finishStep : settledStep) = r.Steps;
   }
-  char line[128];
-  std::snprintf(line, sizeof line, ": ok, finishes at step %d (%.2f s)", finishStep, finishStep * 0.02);
+  // The game's first race of a session starts settled, every later one frozen: both are named.
+  char line[160];
+  std::snprintf(line, sizeof line, ": ok, finishes at step %d (%.2f s), settled on the track at step %d (%.2f s)",
+                finishStep, finishStep * 0.02, settledStep, settledStep * 0.02);
   return name + line + note;
 }
 
