@@ -246,9 +246,14 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
     // Nothing looks at the world: the sky alone, under whatever UI there is.
     FillSky(PixelRect{0, 0, _frameWidth, _frameHeight}, settings);
   } else {
+    // A first camera over the whole frame that paints the sky leaves no pixel unwritten: only
+    // the depth needs a clear then.
+    const platform::Rect first = cameras.front()->rect();
+    const bool sky = cameras.front()->clearFlags() == platform::CameraClearFlags::Skybox && first.x <= 0 &&
+                     first.y <= 0 && first.x + first.width >= 1 && first.y + first.height >= 1;
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     bool fresh = true;
     for (platform::Camera* camera : cameras) {
       DrawCamera(*camera, settings, _frameWidth, _frameHeight, fresh);
@@ -487,6 +492,9 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
   const std::size_t n = points.size();
   if (n < 3) return;
   bool allNear = true, allFar = true, opaque = true;
+  // Wholly beyond one side of the view: not a pixel of it shows, so the driver never sees it
+  // (a long ground piece is mostly off to the sides).
+  bool left = true, right = true, below = true, above = true;
   float depth = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const float d = -points[i].z;
@@ -494,8 +502,13 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
     allFar = allFar && d > view.far;
     opaque = opaque && colors[i].a == 255;
     depth += d;
+    const Vector4 c = view.proj * Vector4(points[i], 1.0f);
+    left = left && c.x < -c.w;
+    right = right && c.x > c.w;
+    below = below && c.y < -c.w;
+    above = above && c.y > c.w;
   }
-  if (allNear || allFar) return;
+  if (allNear || allFar || left || right || below || above) return;
   std::vector<Vertex>& out = opaque ? _opaque : _blendVertices;
   const auto first = static_cast<std::uint32_t>(out.size());
   const std::uint8_t fog = fogged ? 255 : 0;
