@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 #include <typeinfo>
-#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -555,8 +554,12 @@ void WorldPass::GatherScene(platform::Runtime& runtime) {
   _scene.labels.clear();
   _scene.particles.clear();
   _scene.lights.clear();
-  for (platform::Component* component : runtime.FindObjectsOfType<platform::Component>()) {
-    switch (KindOf(*component)) {
+  // Most components draw nothing (the UI's among them): their kind is looked at before the
+  // walk up their parents for whether they are active.
+  for (platform::Component* component : runtime.FindObjectsOfType<platform::Component>(true)) {
+    const Kind kind = KindOf(*component);
+    if (kind == Kind::Other || !component->gameObject().activeInHierarchy()) continue;
+    switch (kind) {
       case Kind::Shape:
         _scene.shapes.push_back(static_cast<platform::ShapeRenderer*>(component));
         break;
