@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,12 @@ void main() { outColor = texture(uTexture, vUv); })";
 
 enum class Screen { Menu, Race };
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool Prepare(HeadlessGame& game, Screen screen) {
   if (!game.BootToMenu()) return false;
   // The game would draw a 1080-wide screen at three quarters and stretch it; here every one of
@@ -113,14 +121,22 @@ void RenderGl(benchmark::State& state, Screen screen, double goal) {
     return;
   }
   bool drawn = true;
+  // The main thread's own time handing a frame over (walking the scene, building and uploading
+  // triangles, the driver's binning): the part a binning rasterizer does not spread over its threads.
+  double submitSeconds = 0;
+  std::int64_t frames = 0;
   AlternatingRatio(
       state, 4, goal,
       [&] {
+        const double before = ThreadSeconds();
         drawn = renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why) && drawn;
+        submitSeconds += ThreadSeconds() - before;
+        ++frames;
         glFinish();
       },
       [&] { floor.Draw(); });
   if (!drawn) state.SkipWithError(why.c_str());
+  state.counters["submit_cpu_ms"] = frames > 0 ? submitSeconds / static_cast<double>(frames) * 1e3 : 0.0;
   state.counters["world_triangles"] = static_cast<double>(renderer.worldTriangles());
   state.counters["ui_draw_calls"] = static_cast<double>(renderer.uiDrawCalls());
 }

@@ -7,6 +7,8 @@
 #include "app/gl/GlContext.h"
 #include "app/gl/GlyphAtlas.h"
 #include "app/gl/SceneRenderer.h"
+#include "app/gl/TextDrawer.h"
+#include "app/gl/UiBatch.h"
 
 namespace orvane::render {
 namespace {
@@ -57,6 +59,33 @@ TEST(GlyphAtlas, AFullAtlasStartsOverAfterThePendingTrianglesAreDrawn) {
   EXPECT_TRUE(again->inked);
   EXPECT_LE(again->uv1.x, 1.0f);
   EXPECT_LE(again->uv1.y, 1.0f);
+}
+
+// Widths are kept between frames: a line measured again, or at another size or weight, or a
+// text that reads like another's with its size, answers as a drawer that never saw it would.
+TEST(TextDrawer, KeptLineWidthsAnswerAsFreshOnes) {
+  FontCache fonts;
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed on this machine";
+  GlyphAtlas atlas(fonts);
+  UiBatch batch;
+  TextDrawer seasoned(fonts, atlas, batch);
+  struct Case {
+    std::string text;
+    int size;
+    bool bold;
+  };
+  const Case cases[] = {
+      {"TAP TO PLAY", 40, true}, {"TAP TO PLAY", 40, false}, {"TAP TO PLAY", 20, true},
+      {"ab", 14, false},         {"ab1", 4, false},          {"ab", 41, false},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      TextDrawer fresh(fonts, atlas, batch);
+      const auto lines = seasoned.Layout(c.text, c.size, c.bold, 0, false);
+      EXPECT_EQ(seasoned.Measure(lines, c.size, c.bold, 1.0f).x, fresh.Measure(lines, c.size, c.bold, 1.0f).x)
+          << c.text << " at " << c.size << (c.bold ? " bold" : "") << ", pass " << pass;
+    }
+  }
 }
 
 }  // namespace

@@ -126,5 +126,63 @@ TEST_F(SceneRendererTest, TextIsDrawnWithTheSystemFont) {
   EXPECT_GT(dark, 40);
 }
 
+TEST_F(SceneRendererTest, SolidSeeThroughAndTextKeepTheirOrderOverEachOther) {
+  // Back to front over the red square: a half-clear blue bar, a solid green block on the bar,
+  // a black glyph, and a solid white block over part of the glyph. Solid colour, blended colour
+  // and glyphs are drawn differently; what comes later must still cover what came before, and
+  // only the see-through bar may let the red show.
+  auto add = [&](const char* name, Vector2 at, Vector2 size) -> GameObject* {
+    GameObject* object = runtime.CreateObject(name, &image->gameObject());
+    RectTransform& rt = RectTransform::Of(*object);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(at);
+    return object;
+  };
+  add("Bar", {0, 0}, {40, 20})->AddComponent<Image>().SetColor(Color{0, 0, 1, 0.5f});
+  add("Block", {-10, 0}, {10, 10})->AddComponent<Image>().SetColor(Color::Rgb(0, 255, 0));
+  Text* text = nullptr;
+  if (fonts.available()) {
+    text = &add("Glyph", {10, 0}, {20, 20})->AddComponent<Text>();
+    text->SetText("M");
+    text->SetFontSize(24);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::Black());
+  }
+  add("Cover", {10, 0}, {6, 6})->AddComponent<Image>().SetColor(Color::White());
+  runtime.Frame(1.0 / 60);
+  const Picture target = test::RenderPicture(runtime, kWidth, kHeight);
+
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  struct Case {
+    const char* what;
+    int x, y;
+    unsigned rgba;
+  };
+  const Case cases[] = {
+      {"red square alone", cx, cy - 15, Rgba(255, 0, 0)},
+      {"half-clear blue over red", cx - 3, cy + 8, Rgba(127, 0, 128)},
+      {"solid green over the bar", cx - 10, cy, Rgba(0, 255, 0)},
+      {"solid white over the glyph", cx + 10, cy, Rgba(255, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    const unsigned got = target.Rgba(c.x, c.y);
+    // Blending rounds either way by one step.
+    for (int shift = 8; shift < 32; shift += 8) {
+      const int want = static_cast<int>((c.rgba >> shift) & 0xff), have = static_cast<int>((got >> shift) & 0xff);
+      EXPECT_LE(std::abs(want - have), 1) << c.what << ": got " << std::hex << got;
+    }
+  }
+  if (text != nullptr) {
+    // The glyph's ink still shows around the white block: it was drawn over the bar.
+    int dark = 0;
+    for (int y = cy - 10; y < cy + 10; ++y) {
+      for (int x = cx + 1; x < cx + 20; ++x) {
+        if ((target.Rgba(x, y) >> 24) < 60 && ((target.Rgba(x, y) >> 8) & 0xff) < 60) ++dark;
+      }
+    }
+    EXPECT_GT(dark, 10);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::render

@@ -93,6 +93,29 @@ TEST_F(WorldPassTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
   EXPECT_EQ(car.g, 0);
 }
 
+TEST_F(WorldPassTest, FacesWiderThanTheViewAreDrawnThoughEveryCornerIsOutsideIt) {
+  // Each face's corners lie beyond the view's edges, on different sides: the face still
+  // crosses the view and must be drawn where it does.
+  struct Case {
+    const char* what;
+    Vector3 size;
+    Vector3 probe;
+  };
+  const Case cases[] = {
+      {"a wall larger than the view", {400, 400, 1}, {0, 0, 10}},
+      {"a band across the view", {400, 1, 1}, {0, 0, 10}},
+      {"a post through the view", {1, 400, 1}, {0, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    ShapeRenderer& shape = Box({0, 0, 10.5f}, c.size, Color::Rgb(0, 200, 0));
+    const Rgb seen = At(c.probe);
+    EXPECT_EQ(seen.g, 200) << c.what;
+    EXPECT_EQ(seen.r, 0) << c.what;
+    runtime.Destroy(&shape.gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
 TEST_F(WorldPassTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {
   // A window block through a car body, sticking out a little in front and on top.
   Box({0, 0, 6}, {2, 1, 1}, Color::Rgb(255, 0, 0));

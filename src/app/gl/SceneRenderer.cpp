@@ -33,6 +33,9 @@ void SceneRenderer::Render(platform::Runtime& runtime, int pixelWidth, int pixel
   if (!_ready) return;
   _batch->Begin(pixelWidth, pixelHeight, _atlas->texture(), _atlas->whiteUv());
   _world->Draw(runtime, pixelWidth, pixelHeight);
+  // A binning rasterizer starts on what it has been given only at a flush: the world gets drawn
+  // while the UI is gathered.
+  glFlush();
   if (auto* events = runtime.Find<platform::EventSystem>()) _ui->Draw(events->CollectDrawList(), pixelWidth, pixelHeight);
   _batch->Flush();
 }

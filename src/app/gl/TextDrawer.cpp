@@ -52,10 +52,20 @@ TextDrawer::TextDrawer(FontCache& fonts, GlyphAtlas& atlas, UiBatch& batch)
     : _fonts(fonts), _atlas(atlas), _batch(batch) {}
 
 float TextDrawer::LineWidth(const std::string& text, int pixelSize, bool bold) {
+  if (text.empty()) return 0;
+  // Shaping a line is the costly part of a label, and the same lines come every frame (best fit
+  // measures each at several sizes): widths are kept, and forgotten all at once when too many.
+  std::string key = text;
+  key.push_back('\0');
+  key += std::to_string(pixelSize);
+  key.push_back(bold ? 'b' : 'r');
+  if (auto it = _widths.find(key); it != _widths.end()) return it->second;
   TTF_Font* font = _fonts.Get(pixelSize, bold);
-  if (!font || text.empty()) return 0;
+  if (!font) return 0;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  if (_widths.size() >= MaxKeptWidths) _widths.clear();
+  _widths.emplace(std::move(key), static_cast<float>(w));
   return static_cast<float>(w);
 }
 

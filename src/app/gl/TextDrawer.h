@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/TextAnchor.h"
@@ -50,9 +51,12 @@ class TextDrawer {
   void DrawLine(const std::string& text, int pixelSize, bool bold, Pixel origin, Pixel ux, Pixel uy, bool upright,
                 Rgba8 color);
 
+  static constexpr std::size_t MaxKeptWidths = 4096;
+
   FontCache& _fonts;
   GlyphAtlas& _atlas;
   UiBatch& _batch;
+  std::unordered_map<std::string, float> _widths;  // line width by text, size and weight
 };
 
 }  // namespace orvane::render

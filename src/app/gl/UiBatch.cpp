@@ -33,6 +33,16 @@ void main() {
 }
 )";
 
+// Plain colour: what the white texel would give, without the fetch.
+const char* FillFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
+}
+)";
+
 std::uint8_t Channel(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 1.0f) return 255;
@@ -50,7 +60,9 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::Init(std::string& why) {
   if (!_program.Build(VertexSource, FragmentSource, why)) return false;
+  if (!_fillProgram.Build(VertexSource, FillFragmentSource, why)) return false;
   _frameSize = _program.Uniform("uFrameSize");
+  _fillFrameSize = _fillProgram.Uniform("uFrameSize");
   _program.Use();
   glUniform1i(_program.Uniform("uTexture"), 0);
   glGenVertexArrays(1, &_vao);
@@ -70,6 +82,7 @@ bool UiBatch::Init(std::string& why) {
 
 void UiBatch::Begin(int frameWidth, int frameHeight, GLuint texture, Pixel whiteUv) {
   _vertices.clear();
+  _runs.clear();
   _width = std::max(1, frameWidth);
   _height = std::max(1, frameHeight);
   _texture = texture;
@@ -98,10 +111,10 @@ void UiBatch::SetClip(const std::optional<PixelRect>& clip) {
 void UiBatch::Flush() {
   if (_vertices.size() < 3) {
     _vertices.clear();
+    _runs.clear();
     return;
   }
-  _program.Use();
-  glUniform2f(_frameSize, static_cast<float>(_width), static_cast<float>(_height));
+  const auto fw = static_cast<float>(_width), fh = static_cast<float>(_height);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _texture);
   glBindVertexArray(_vao);
@@ -112,24 +125,53 @@ void UiBatch::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _vertices.data(), GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   ApplyClip();
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size() / 3 * 3));
+  // Runs in the order given, each with the least work its pixels need: solid colour is written
+  // as it is, only what lets the frame show through is blended, only glyphs read the texture.
+  bool fillUsed = false, textureUsed = false;
+  for (const Run& run : _runs) {
+    if (run.mode == Mode::Textured) {
+      _program.Use();
+      if (!textureUsed) glUniform2f(_frameSize, fw, fh);
+      textureUsed = true;
+    } else {
+      _fillProgram.Use();
+      if (!fillUsed) glUniform2f(_fillFrameSize, fw, fh);
+      fillUsed = true;
+    }
+    if (run.mode == Mode::Solid) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++_drawCalls;
+  }
   glBindVertexArray(0);
-  ++_drawCalls;
   _vertices.clear();
+  _runs.clear();
+}
+
+void UiBatch::Open(Mode mode) {
+  if (_runs.empty() || _runs.back().mode != mode) {
+    _runs.push_back(Run{mode, static_cast<std::uint32_t>(_vertices.size()), 0});
+  }
 }
 
 void UiBatch::Triangle(Pixel a, Pixel b, Pixel c, Rgba8 color) { Triangle(a, b, c, color, color, color); }
 
 void UiBatch::Triangle(Pixel a, Pixel b, Pixel c, Rgba8 ca, Rgba8 cb, Rgba8 cc) {
+  Open(ca.a == 255 && cb.a == 255 && cc.a == 255 ? Mode::Solid : Mode::Fill);
   Push(a, _white, ca);
   Push(b, _white, cb);
   Push(c, _white, cc);
+  _runs.back().count += 3;
 }
 
 void UiBatch::Quad(const Pixel (&p)[4], const Pixel (&uv)[4], Rgba8 color) {
+  Open(Mode::Textured);
+  _runs.back().count += 6;
   Push(p[0], uv[0], color);
   Push(p[1], uv[1], color);
   Push(p[2], uv[2], color);

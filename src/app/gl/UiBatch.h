@@ -28,9 +28,10 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// Textured, coloured triangles gathered into one draw call per texture and clip change: the UI,
-// the text (glyphs from the atlas) and the sky. Everything samples one texture whose reserved
-// white texel gives plain colour. Blending is ordinary alpha over what is there.
+// Textured, coloured triangles gathered into one upload per clip change: the UI, the text (glyphs
+// from the atlas) and the sky. Glyphs sample one texture; plain colour (whose reserved white
+// texel the texture also holds) is drawn without it. Blending is ordinary alpha over what is
+// there, used only where a colour lets the frame show through or a glyph's ink is read.
 class UiBatch {
  public:
   UiBatch() = default;
@@ -61,14 +62,26 @@ class UiBatch {
     float x, y, u, v;
     Rgba8 color;
   };
+  // Solid: plain colour at full alpha, written as it is. Fill: plain colour, blended. Textured:
+  // glyphs, blended.
+  enum class Mode : std::uint8_t { Solid, Fill, Textured };
+  struct Run {
+    Mode mode;
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  void Open(Mode mode);
   void Push(Pixel p, Pixel uv, Rgba8 color) { _vertices.push_back(Vertex{p.x, p.y, uv.x, uv.y, color}); }
   void ApplyClip();
 
   ShaderProgram _program;
+  ShaderProgram _fillProgram;
   GLint _frameSize = -1;
+  GLint _fillFrameSize = -1;
   GLuint _vao = 0;
   GLuint _vbo = 0;
   std::vector<Vertex> _vertices;
+  std::vector<Run> _runs;
   GLuint _texture = 0;
   Pixel _white;
   int _width = 1;

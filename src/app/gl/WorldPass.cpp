@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -224,7 +225,8 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   _labels.clear();
 
   _suns.clear();
-  for (platform::Light* light : platform::Light::ActiveLights(runtime)) {
+  GatherScene(runtime);
+  for (platform::Light* light : _scene.lights) {
     if (light->type() != platform::LightType::Directional) continue;
     const Vector3 d = light->direction();
     if (glm::dot(d, d) < 1e-12f) continue;
@@ -243,12 +245,17 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
     // Nothing looks at the world: the sky alone, under whatever UI there is.
     FillSky(PixelRect{0, 0, _frameWidth, _frameHeight}, settings);
   } else {
+    // A first camera over the whole frame that paints the sky leaves no pixel unwritten: only
+    // the depth needs a clear then.
+    const platform::Rect first = cameras.front()->rect();
+    const bool sky = cameras.front()->clearFlags() == platform::CameraClearFlags::Skybox && first.x <= 0 &&
+                     first.y <= 0 && first.x + first.width >= 1 && first.y + first.height >= 1;
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     bool fresh = true;
     for (platform::Camera* camera : cameras) {
-      DrawCamera(runtime, *camera, settings, _frameWidth, _frameHeight, fresh);
+      DrawCamera(*camera, settings, _frameWidth, _frameHeight, fresh);
       fresh = false;
     }
   }
@@ -275,7 +282,7 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   }
 }
 
-void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
+void WorldPass::DrawCamera(platform::Camera& camera,
                            const platform::RenderSettings& settings, int pixelWidth, int pixelHeight,
                            bool freshFrame) {
   const platform::Rect r = camera.rect();
@@ -350,11 +357,11 @@ void WorldPass::DrawCamera(platform::Runtime& runtime, platform::Camera& camera,
   _blendVertices.clear();
   _blended.clear();
   _chunks.clear();
-  CollectShapes(runtime, view);
-  CollectSprites(runtime, view);
-  CollectLines(runtime, view);
-  CollectLabels(runtime, view, settings);
-  CollectParticles(runtime, view);
+  CollectShapes(view);
+  CollectSprites(view);
+  CollectLines(view);
+  CollectLabels(view, settings);
+  CollectParticles(view);
   DrawTriangles(view, settings);
 }
 
@@ -484,6 +491,9 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
   const std::size_t n = points.size();
   if (n < 3) return;
   bool allNear = true, allFar = true, opaque = true;
+  // Wholly beyond one side of the view: not a pixel of it shows, so the driver never sees it
+  // (a long ground piece is mostly off to the sides).
+  bool left = true, right = true, below = true, above = true;
   float depth = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const float d = -points[i].z;
@@ -491,8 +501,13 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
     allFar = allFar && d > view.far;
     opaque = opaque && colors[i].a == 255;
     depth += d;
+    const Vector4 c = view.proj * Vector4(points[i], 1.0f);
+    left = left && c.x < -c.w;
+    right = right && c.x > c.w;
+    below = below && c.y < -c.w;
+    above = above && c.y > c.w;
   }
-  if (allNear || allFar) return;
+  if (allNear || allFar || left || right || below || above) return;
   std::vector<Vertex>& out = opaque ? _opaque : _blendVertices;
   const auto first = static_cast<std::uint32_t>(out.size());
   const std::uint8_t fog = fogged ? 255 : 0;
@@ -531,10 +546,73 @@ const WorldPass::Bounds& WorldPass::BoundsOf(const platform::ShapeRenderer& shap
   return b;
 }
 
-void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
+void WorldPass::GatherScene(platform::Runtime& runtime) {
+  // One walk over the scene a frame: every camera reads the same lists, in the scene's order.
+  _scene.shapes.clear();
+  _scene.sprites.clear();
+  _scene.lines.clear();
+  _scene.labels.clear();
+  _scene.particles.clear();
+  _scene.lights.clear();
+  // Most components draw nothing (the UI's among them): their kind is looked at before the
+  // walk up their parents for whether they are active.
+  for (platform::Component* component : runtime.FindObjectsOfType<platform::Component>(true)) {
+    const Kind kind = KindOf(*component);
+    if (kind == Kind::Other || !component->gameObject().activeInHierarchy()) continue;
+    switch (kind) {
+      case Kind::Shape:
+        _scene.shapes.push_back(static_cast<platform::ShapeRenderer*>(component));
+        break;
+      case Kind::Sprite:
+        _scene.sprites.push_back(static_cast<platform::SpriteRenderer*>(component));
+        break;
+      case Kind::Line:
+        _scene.lines.push_back(static_cast<platform::LineRenderer*>(component));
+        break;
+      case Kind::Label:
+        _scene.labels.push_back(static_cast<platform::TextMesh*>(component));
+        break;
+      case Kind::Particles:
+        _scene.particles.push_back(static_cast<platform::ParticleSystem*>(component));
+        break;
+      case Kind::Light: {
+        auto* light = static_cast<platform::Light*>(component);
+        if (light->isActiveAndEnabled()) _scene.lights.push_back(light);
+        break;
+      }
+      case Kind::Other:
+        break;
+    }
+  }
+}
+
+// A component's kind follows from its type alone, so each type is cast once; a cast per
+// component per frame was most of the walk.
+WorldPass::Kind WorldPass::KindOf(platform::Component& component) {
+  const std::type_info* type = &typeid(component);
+  if (auto it = _kinds.find(type); it != _kinds.end()) return it->second;
+  Kind kind = Kind::Other;
+  if (dynamic_cast<platform::ShapeRenderer*>(&component)) {
+    kind = Kind::Shape;
+  } else if (dynamic_cast<platform::SpriteRenderer*>(&component)) {
+    kind = Kind::Sprite;
+  } else if (dynamic_cast<platform::LineRenderer*>(&component)) {
+    kind = Kind::Line;
+  } else if (dynamic_cast<platform::TextMesh*>(&component)) {
+    kind = Kind::Label;
+  } else if (dynamic_cast<platform::ParticleSystem*>(&component)) {
+    kind = Kind::Particles;
+  } else if (dynamic_cast<platform::Light*>(&component)) {
+    kind = Kind::Light;
+  }
+  _kinds.emplace(type, kind);
+  return kind;
+}
+
+void WorldPass::CollectShapes(const View& view) {
   std::vector<Vector3> points(3);
   std::vector<Rgba8> colors(3);
-  for (platform::ShapeRenderer* shape : runtime.FindObjectsOfType<platform::ShapeRenderer>()) {
+  for (platform::ShapeRenderer* shape : _scene.shapes) {
     if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
     const platform::Mesh& mesh = shape->mesh();
     if (mesh.indices.size() < 3) continue;
@@ -584,8 +662,8 @@ void WorldPass::CollectShapes(platform::Runtime& runtime, const View& view) {
   }
 }
 
-void WorldPass::CollectSprites(platform::Runtime& runtime, const View& view) {
-  for (platform::SpriteRenderer* sprite : runtime.FindObjectsOfType<platform::SpriteRenderer>()) {
+void WorldPass::CollectSprites(const View& view) {
+  for (platform::SpriteRenderer* sprite : _scene.sprites) {
     if (!sprite->visible() || !view.Sees(sprite->gameObject().layer())) continue;
     const auto corners = sprite->LocalCorners();
     const platform::Transform& t = sprite->transform();
@@ -619,8 +697,8 @@ void WorldPass::CollectSprites(platform::Runtime& runtime, const View& view) {
   }
 }
 
-void WorldPass::CollectLines(platform::Runtime& runtime, const View& view) {
-  for (platform::LineRenderer* line : runtime.FindObjectsOfType<platform::LineRenderer>()) {
+void WorldPass::CollectLines(const View& view) {
+  for (platform::LineRenderer* line : _scene.lines) {
     if (!line->visible() || !view.Sees(line->gameObject().layer())) continue;
     std::vector<Vector3> pts = line->positions();
     if (pts.size() < 2) continue;
@@ -652,8 +730,8 @@ void WorldPass::CollectLines(platform::Runtime& runtime, const View& view) {
   }
 }
 
-void WorldPass::CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings) {
-  for (platform::TextMesh* mesh : runtime.FindObjectsOfType<platform::TextMesh>()) {
+void WorldPass::CollectLabels(const View& view, const platform::RenderSettings& settings) {
+  for (platform::TextMesh* mesh : _scene.labels) {
     if (!mesh->visible() || mesh->text().empty() || !view.Sees(mesh->gameObject().layer())) continue;
     const Vector3 world = mesh->transform().position();
     const Vector3 v = Transform(view.view, world);
@@ -717,8 +795,8 @@ void WorldPass::AddSoftDisc(const View& view, const Vector3& centre, float radiu
                              static_cast<std::uint32_t>(_blendVertices.size()) - first});
 }
 
-void WorldPass::CollectParticles(platform::Runtime& runtime, const View& view) {
-  for (platform::ParticleSystem* system : runtime.FindObjectsOfType<platform::ParticleSystem>()) {
+void WorldPass::CollectParticles(const View& view) {
+  for (platform::ParticleSystem* system : _scene.particles) {
     if (system->particles().empty() || !view.Sees(system->gameObject().layer())) continue;
     // Squares (confetti, sparks) keep a little more of their size: their soft rim makes them
     // look smaller than a hard square of the same size.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +14,15 @@
 
 namespace orvane::platform {
 class Camera;
+class Component;
+class Light;
+class LineRenderer;
+class ParticleSystem;
 class RenderSettings;
 class Runtime;
 class ShapeRenderer;
+class SpriteRenderer;
+class TextMesh;
 }  // namespace orvane::platform
 
 namespace orvane::render {
@@ -92,13 +99,25 @@ class WorldPass {
     float radius = 0;
   };
 
-  void DrawCamera(platform::Runtime& runtime, platform::Camera& camera, const platform::RenderSettings& settings,
+  void DrawCamera(platform::Camera& camera, const platform::RenderSettings& settings,
                   int pixelWidth, int pixelHeight, bool freshFrame);
-  void CollectShapes(platform::Runtime& runtime, const View& view);
-  void CollectSprites(platform::Runtime& runtime, const View& view);
-  void CollectLines(platform::Runtime& runtime, const View& view);
-  void CollectLabels(platform::Runtime& runtime, const View& view, const platform::RenderSettings& settings);
-  void CollectParticles(platform::Runtime& runtime, const View& view);
+  // What the scene holds this frame, active and in scene order.
+  struct SceneLists {
+    std::vector<platform::ShapeRenderer*> shapes;
+    std::vector<platform::SpriteRenderer*> sprites;
+    std::vector<platform::LineRenderer*> lines;
+    std::vector<platform::TextMesh*> labels;
+    std::vector<platform::ParticleSystem*> particles;
+    std::vector<platform::Light*> lights;  // enabled too
+  };
+  enum class Kind : std::uint8_t { Other, Shape, Sprite, Line, Label, Particles, Light };
+  void GatherScene(platform::Runtime& runtime);
+  Kind KindOf(platform::Component& component);
+  void CollectShapes(const View& view);
+  void CollectSprites(const View& view);
+  void CollectLines(const View& view);
+  void CollectLabels(const View& view, const platform::RenderSettings& settings);
+  void CollectParticles(const View& view);
   // A convex view-space polygon with its colours: opaque ones go to the opaque list, see-through
   // ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
@@ -128,6 +147,8 @@ class WorldPass {
   std::vector<Chunk> _chunks;
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
+  SceneLists _scene;
+  std::unordered_map<const std::type_info*, Kind> _kinds;
   std::vector<Sun> _suns;
   platform::Color _ambient;
   std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
