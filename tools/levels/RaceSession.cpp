@@ -30,6 +30,8 @@
 #include "race/LevelParser.h"
 #include "race/Mover.h"
 #include "race/Rotater.h"
+#include "race/CarShadow.h"
+#include "race/Spinner.h"
 #include "race/WheelSpinner.h"
 #include "scenes/CarTemplates.h"
 
@@ -186,9 +188,12 @@ RaceResult RaceSession::RunText(const std::string& text, const Controller& contr
 
 void RaceSession::SwitchOffDisplayOnly() {
   // Nothing is drawn, and none of these touches the car, the track or the shared random
-  // generator: wheel models turning, particles, and the splinters of broken boxes and glass.
+  // generator: wheel models turning, coins turning, the car's shadow, particles, and the
+  // splinters of broken boxes and glass.
   const Runtime& rt = *_runtime;
   for (WheelSpinner* c : rt.FindObjectsOfType<WheelSpinner>(true)) c->SetEnabled(false);
+  for (Spinner* c : rt.FindObjectsOfType<Spinner>(true)) c->SetEnabled(false);
+  for (CarShadow* c : rt.FindObjectsOfType<CarShadow>(true)) c->SetEnabled(false);
   for (ParticleSystem* c : rt.FindObjectsOfType<ParticleSystem>(true)) c->SetEnabled(false);
   for (DebrisBody3D* c : rt.FindObjectsOfType<DebrisBody3D>(true)) c->SetEnabled(false);
 }
