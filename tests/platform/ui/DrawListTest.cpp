@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Change {
   std::string name;
   std::function<void(Runtime&, Scene&)> apply;
 };
+
+void PrintTo(const Change& change, std::ostream* os) { *os << change.name; }
 
 void ExpectSameItems(const std::vector<UiDrawItem>& got, const std::vector<UiDrawItem>& want) {
   ASSERT_EQ(got.size(), want.size());
