@@ -103,35 +103,7 @@ VisitState LayerState(const Canvas& layer) {
   return state;
 }
 
-// Back to front. Each object's matrix is its parent's times its own, handed down the walk
-// instead of being rebuilt from the root for every graphic.
-void Visit(GameObject& object, Canvas* layer, VisitState state, bool isLayerRoot, const glm::mat4* parentToWorld,
-           std::vector<UiDrawItem>& out) {
-  if (!Enter(object, isLayerRoot, state)) return;
-  const glm::mat4 toWorld =
-      parentToWorld ? *parentToWorld * object.transform().localMatrix() : object.transform().localMatrix();
-  if (Draws(state)) {
-    ForEachLive<Graphic>(object, [&](Graphic& g) {
-      if (!g.enabled()) return;
-      UiDrawItem item;
-      item.graphic = &g;
-      item.layer = layer;
-      const Color base = g.color();
-      const Color tint = g.tint();
-      item.color = Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * state.alpha};
-      item.corners = g.rectTransform().GetWorldCorners(toWorld);
-      item.clipped = state.clipped;
-      item.clip = state.clip;
-      item.blocksRaycasts = state.blocks;
-      out.push_back(item);
-    });
-  }
-  for (std::size_t i = 0; i < object.children().size(); ++i) {
-    Visit(*object.children()[i], layer, state, false, &toWorld, out);
-  }
-}
-
-// Front to back (the reverse of Visit): children last to first, then the object's own graphics
+// Front to back (the reverse of the draw order): children last to first, then the object's own graphics
 // last to first. Collects every graphic that can take a hit, with the masks that clip it.
 void CollectHitCandidates(GameObject& object, VisitState state, bool isLayerRoot, std::vector<RectMask*>& masks,
                           std::vector<EventSystem::HitCandidate>& out) {
@@ -237,38 +209,158 @@ void EventSystem::MarkLayoutDirty(RectTransform& element) {
 
 std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
   std::vector<UiDrawItem> out;
-  for (Canvas* layer : layers()) {
-    GameObject* parent = layer->gameObject().parent();
-    const glm::mat4 parentToWorld = parent ? parent->transform().localToWorldMatrix() : glm::mat4(1.0f);
-    Visit(layer->gameObject(), layer, LayerState(*layer), true, parent ? &parentToWorld : nullptr, out);
+  out.reserve(_lastDrawCount);
+  const std::vector<Canvas*> order = layers();
+  for (std::size_t slot = 0; slot < order.size(); ++slot) {
+    LayerCache& cache = CacheFor(*order[slot], slot);
+    if (!cache.drawValid) {
+      BuildDrawProgram(*order[slot], cache.draw);
+      cache.drawValid = true;
+    }
+    AppendDraws(*order[slot], cache.draw, out);
   }
+  _lastDrawCount = out.size();
   return out;
+}
+
+// Back to front, parent before children: what the layer's tree holds that draws. Only the tree's
+// make-up is taken here (objects entered, enabled groups, masks and graphics), so the program
+// stands until that make-up changes.
+void EventSystem::RecordDraws(GameObject& object, bool isLayerRoot, std::uint32_t parent, Canvas* canvas,
+                 DrawProgram& program) {
+  if (object.IsDestroyed() || !object.activeSelf()) return;
+  if (auto* own = object.GetComponent<Canvas>()) {
+    if (!isLayerRoot && own->overrideSorting()) return;  // drawn as its own layer
+    canvas = own;
+  }
+  DrawNode node;
+  node.object = &object;
+  node.parent = parent;
+  node.canvas = canvas;
+  ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) {
+    if (!g.enabled()) return;
+    node.resetGroups = node.resetGroups || g.ignoreParentGroups();
+    program.groups.push_back(&g);
+  });
+  ForEachLive<RectMask>(object, [&](RectMask& mask) {
+    if (mask.enabled()) program.masks.push_back(&mask);
+  });
+  ForEachLive<Graphic>(object, [&](Graphic& g) {
+    if (!g.enabled()) return;
+    program.graphics.push_back(&g);
+    program.graphicRects.push_back(&g.rectTransform());
+  });
+  node.groupsEnd = static_cast<std::uint32_t>(program.groups.size());
+  node.masksEnd = static_cast<std::uint32_t>(program.masks.size());
+  node.graphicsEnd = static_cast<std::uint32_t>(program.graphics.size());
+  const auto index = static_cast<std::uint32_t>(program.nodes.size());
+  program.nodes.push_back(node);
+  for (std::size_t i = 0; i < object.children().size(); ++i) {
+    RecordDraws(*object.children()[i], false, index, canvas, program);
+  }
+}
+
+void EventSystem::BuildDrawProgram(Canvas& layer, DrawProgram& program) {
+  program.nodes.clear();
+  program.groups.clear();
+  program.masks.clear();
+  program.graphics.clear();
+  program.graphicRects.clear();
+  RecordDraws(layer.gameObject(), true, kNoParent, nullptr, program);
+}
+
+// Each object's matrix is its parent's times its own, handed down the program instead of being
+// rebuilt from the root for every graphic.
+void EventSystem::AppendDraws(Canvas& layer, const DrawProgram& program, std::vector<UiDrawItem>& out) const {
+  GameObject* above = layer.gameObject().parent();
+  const glm::mat4 aboveToWorld = above ? above->transform().localToWorldMatrix() : glm::mat4(1.0f);
+  const VisitState base = LayerState(layer);
+  _drawFrames.resize(program.nodes.size());
+  std::uint32_t group = 0, mask = 0, graphic = 0;
+  for (std::size_t i = 0; i < program.nodes.size(); ++i) {
+    const DrawNode& node = program.nodes[i];
+    DrawFrame& frame = _drawFrames[i];
+    const glm::mat4 local = node.object->transform().localMatrix();
+    if (node.parent == kNoParent) {
+      frame.toWorld = above ? aboveToWorld * local : local;
+      frame.alpha = base.alpha;
+      frame.blocks = base.blocks;
+      frame.clipped = base.clipped;
+      frame.clip = base.clip;
+    } else {
+      const DrawFrame& up = _drawFrames[node.parent];
+      frame.toWorld = up.toWorld * local;
+      frame.alpha = up.alpha;
+      frame.blocks = up.blocks;
+      frame.clipped = up.clipped;
+      frame.clip = up.clip;
+    }
+    if (node.resetGroups) {
+      frame.alpha = 1.0f;
+      frame.blocks = true;
+    }
+    for (; group < node.groupsEnd; ++group) {
+      const CanvasGroup& g = *program.groups[group];
+      frame.alpha *= g.alpha();
+      frame.blocks = frame.blocks && g.blocksRaycasts();
+    }
+    for (; mask < node.masksEnd; ++mask) {
+      const Rect r = program.masks[mask]->clipRect();
+      frame.clip = frame.clipped ? frame.clip.Intersect(r) : r;
+      frame.clipped = true;
+    }
+    if (graphic == node.graphicsEnd) continue;
+    if (!node.canvas || !node.canvas->enabled()) {
+      graphic = node.graphicsEnd;
+      continue;
+    }
+    for (; graphic < node.graphicsEnd; ++graphic) {
+      const Graphic& g = *program.graphics[graphic];
+      UiDrawItem& item = out.emplace_back();
+      item.graphic = program.graphics[graphic];
+      item.layer = &layer;
+      const Color c = g.color();
+      const Color tint = g.tint();
+      item.color = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * frame.alpha};
+      item.corners = program.graphicRects[graphic]->GetWorldCorners(frame.toWorld);
+      item.clipped = frame.clipped;
+      item.clip = frame.clip;
+      item.blocksRaycasts = frame.blocks;
+    }
+  }
 }
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
-  // What can take a hit changes only with the make-up of the layer's tree; where things are is
-  // read at each hit test. Each layer keeps its list until its own tree changes.
+EventSystem::LayerCache& EventSystem::CacheFor(const Canvas& layer, std::size_t slot) const {
+  // What a layer holds changes only with the make-up of its tree; where things are and how they
+  // look is read each time. Each layer keeps its caches until its own tree changes.
   const GameObject* root = &layer.gameObject();
   while (root->parent()) root = root->parent();
-  if (_layerHitsHierarchy != _runtime.hierarchyGeneration()) {
-    _layerHits.clear();
-    _layerHitsHierarchy = _runtime.hierarchyGeneration();
+  if (_layerCachesHierarchy != _runtime.hierarchyGeneration()) {
+    for (LayerCache& cache : _layerCaches) cache.hitsValid = cache.drawValid = false;
+    _layerCachesHierarchy = _runtime.hierarchyGeneration();
   }
-  if (_layerHits.size() <= slot) _layerHits.resize(slot + 1);
-  LayerHits& cache = _layerHits[slot];
-  if (cache.valid && cache.canvas == layer.registrationIndex() && cache.root == root->instanceId() &&
-      cache.rootGeneration == root->treeGeneration()) {
-    return cache.candidates;
+  if (_layerCaches.size() <= slot) _layerCaches.resize(slot + 1);
+  LayerCache& cache = _layerCaches[slot];
+  if (cache.canvas != layer.registrationIndex() || cache.root != root->instanceId() ||
+      cache.rootGeneration != root->treeGeneration()) {
+    cache.hitsValid = cache.drawValid = false;
+    cache.canvas = layer.registrationIndex();
+    cache.root = root->instanceId();
+    cache.rootGeneration = root->treeGeneration();
   }
-  cache.candidates.clear();
-  std::vector<RectMask*> masks;
-  CollectHitCandidates(layer.gameObject(), LayerState(layer), true, masks, cache.candidates);
-  cache.canvas = layer.registrationIndex();
-  cache.root = root->instanceId();
-  cache.rootGeneration = root->treeGeneration();
-  cache.valid = true;
+  return cache;
+}
+
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
+  LayerCache& cache = CacheFor(layer, slot);
+  if (!cache.hitsValid) {
+    cache.candidates.clear();
+    std::vector<RectMask*> masks;
+    CollectHitCandidates(layer.gameObject(), LayerState(layer), true, masks, cache.candidates);
+    cache.hitsValid = true;
+  }
   return cache.candidates;
 }
 

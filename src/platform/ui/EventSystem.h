@@ -13,6 +13,7 @@
 namespace orvane::platform {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RectMask;
 class RectTransform;
@@ -102,15 +103,53 @@ class EventSystem : public FrameSystem {
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
-  struct LayerHits {
+  // What one layer draws, in walk order, kept until the layer's tree changes: each object the
+  // walk enters (parent first) with the groups, masks and graphics it adds. Each frame reads
+  // only what can change without a tree change: transforms, colours, alpha, clip rectangles.
+  struct DrawNode {
+    GameObject* object = nullptr;
+    std::uint32_t parent = 0;  // index of the parent's node; kNoParent for the layer root
+    Canvas* canvas = nullptr;  // the nearest canvas at or above, within the layer
+    bool resetGroups = false;  // an enabled group here ignores the groups above
+    std::uint32_t groupsEnd = 0, masksEnd = 0, graphicsEnd = 0;  // ends of its spans (begins: previous node's)
+  };
+  static constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
+  struct DrawProgram {
+    std::vector<DrawNode> nodes;
+    std::vector<CanvasGroup*> groups;
+    std::vector<RectMask*> masks;
+    std::vector<Graphic*> graphics;
+    std::vector<RectTransform*> graphicRects;
+  };
+  // Per frame, per node: what the walk hands down.
+  struct DrawFrame {
+    glm::mat4 toWorld;
+    float alpha;
+    bool blocks;
+    bool clipped;
+    Rect clip;
+  };
+  // One layer's caches of its tree's make-up (hit candidates, draw program), dropped together
+  // when the layer in that slot, its root or the root's tree changes.
+  struct LayerCache {
     std::vector<HitCandidate> candidates;
+    DrawProgram draw;
     std::uint64_t canvas = 0;          // the layer's registration index
     std::uint64_t root = 0;            // instance id of its tree's root
     std::uint64_t rootGeneration = 0;  // that root's tree generation when collected
-    bool valid = false;
+    bool hitsValid = false;
+    bool drawValid = false;
   };
-  mutable std::vector<LayerHits> _layerHits;
-  mutable std::uint64_t _layerHitsHierarchy = 0;
+  // The cache of the layer in `slot` (its place in layers()), emptied if stale.
+  LayerCache& CacheFor(const Canvas& layer, std::size_t slot) const;
+  static void BuildDrawProgram(Canvas& layer, DrawProgram& program);
+  static void RecordDraws(GameObject& object, bool isLayerRoot, std::uint32_t parent, Canvas* canvas,
+                          DrawProgram& program);
+  void AppendDraws(Canvas& layer, const DrawProgram& program, std::vector<UiDrawItem>& out) const;
+  mutable std::vector<LayerCache> _layerCaches;
+  mutable std::uint64_t _layerCachesHierarchy = 0;
+  mutable std::vector<DrawFrame> _drawFrames;
+  mutable std::size_t _lastDrawCount = 0;
   std::uint64_t _nextRegistration = 0;
   std::map<int, PointerState> _pointers;
   ObjectRef<GameObject> _selected;
