@@ -26,6 +26,49 @@ TEST(InterfaceConnectivityTest, AnswersAndPollsWithoutCrashing) {
   EXPECT_LE(changes.size(), 2u);
 }
 
+// Poll follows the wall clock, however often the frame loop calls it; a direct question
+// always reads the interfaces.
+TEST(InterfaceConnectivityTest, PollReadsTheInterfacesAtMostOncePerIntervalAndReportsChanges) {
+  CapturedLog log;
+  bool up = true;
+  int reads = 0;
+  double now = 100.0;
+  InterfaceConnectivity connectivity(
+      log.Log(),
+      [&](Log&) {
+        ++reads;
+        return up;
+      },
+      [&] { return now; });
+  std::vector<bool> changes;
+  connectivity.OnConnectivityChanged().Add([&](bool connected) { changes.push_back(connected); });
+
+  connectivity.Poll();
+  EXPECT_EQ(reads, 0) << "not monitoring yet";
+  connectivity.StartMonitoring();
+  EXPECT_EQ(reads, 1);
+
+  up = false;
+  for (int frame = 0; frame < 50; ++frame) {
+    now += 0.01;
+    connectivity.Poll();
+  }
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(changes.empty());
+
+  now = 100.0 + InterfaceConnectivity::MinPollSeconds;
+  connectivity.Poll();
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(changes, std::vector<bool>{false});
+
+  up = true;
+  EXPECT_TRUE(connectivity.IsNetworkConnected());
+  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  connectivity.Poll();
+  EXPECT_EQ(reads, 3) << "the direct read counts as the latest poll";
+}
+
 TEST(RumbleHapticsTest, EveryRequestIsEitherARumbleOrACountedNoOp) {
   RumbleHaptics haptics;
   haptics.Vibrate();

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ShapeRenderer.h"
 #include "race/GroundPlane.h"
 #include "race/Level.h"
 #include "race/flow/FlowSession.h"
@@ -42,6 +48,46 @@ TEST(GroundPlane, LiesBelowADeepLevelAndBackAtItsPlaceUnderAShallowOne) {
   ASSERT_EQ(s.Flow().CurrentLevel()->Id, 1);
   EXPECT_GT(LevelBottom(s), rest);
   EXPECT_NEAR(Plane(s).transform().position().y, rest, 1e-3f);
+}
+
+
+// The lowest point is that of the drawn triangles, for every kind of shape, tilted or not,
+// including outlines whose mesh is short of their points.
+TEST(GroundPlane, LowestPointIsThatOfTheDrawnTriangles) {
+  using platform::ShapeRenderer;
+  using platform::Vector2;
+  using platform::Vector3;
+  const std::vector<std::function<void(ShapeRenderer&)>> shapes = {
+      [](ShapeRenderer& r) { r.SetPolygon({{-3, 1}, {4, -2}, {5, 6}, {0, 2}}, 2.0f); },
+      [](ShapeRenderer& r) { r.SetPolygon({{5, 6}, {4, -2}, {-3, 1}}, -1.5f); },  // clockwise, negative depth
+      [](ShapeRenderer& r) { r.SetPolygon({{0, 0}, {0, 0}, {1, -1}, {1, -1}, {2, 3}}, 1.0f); },
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -9}, {2, -1}, {4, 3}}, 1.0f); },  // on one line: no caps
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -9}, {1, 0}, {3, 2}}, 0.0f); },   // flat: caps only
+      [](ShapeRenderer& r) { r.SetPolygon({{1, -7}, {1, -7}, {1, -7}}, 1.0f); },  // one point: nothing
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -8}, {1, 0}}, 1.0f); },          // too short: nothing
+      [](ShapeRenderer& r) { r.SetBox(Vector3(2, 3, 4)); },
+      [](ShapeRenderer& r) { r.SetCylinder(1.5f, 0.5f, 7); },
+      [](ShapeRenderer& r) { r.SetSphere(2.0f, 9); },
+  };
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (const float tilt : {0.0f, 35.0f}) {
+      platform::Runtime runtime;
+      platform::GameObject* root = runtime.CreateObject("Level");
+      platform::GameObject* piece = runtime.CreateObject("Piece");
+      piece->transform().SetParent(&root->transform());
+      piece->transform().SetPosition(Vector3(1, -2, 0.5f));
+      piece->transform().SetEulerAngles(Vector3(tilt, 20.0f, tilt));
+      auto& shape = piece->AddComponent<ShapeRenderer>();
+      shapes[i](shape);
+      std::optional<float> expected;
+      const glm::mat4 toWorld = shape.transform().localToWorldMatrix();
+      for (const Vector3& v : shape.mesh().vertices) {
+        const float y = (toWorld * glm::vec4(v, 1.0f)).y;
+        if (!expected || y < *expected) expected = y;
+      }
+      EXPECT_EQ(GroundPlane::LowestPoint(*root), expected) << "shape " << i << ", tilt " << tilt;
+    }
+  }
 }
 
 }  // namespace

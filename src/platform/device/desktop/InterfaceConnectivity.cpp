@@ -5,12 +5,29 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace orvane::platform::desktop {
 
-InterfaceConnectivity::InterfaceConnectivity(Log& log) : _log(log) {}
+namespace {
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+InterfaceConnectivity::InterfaceConnectivity(Log& log) : InterfaceConnectivity(log, QueryInterfaces, SteadySeconds) {}
+
+InterfaceConnectivity::InterfaceConnectivity(Log& log, Query query, Clock clock)
+    : _log(log), _query(std::move(query)), _clock(std::move(clock)) {}
+
+bool InterfaceConnectivity::Read() {
+  _everRead = true;
+  _lastRead = _clock();
+  return _query(_log);
+}
 
 bool InterfaceConnectivity::QueryInterfaces(Log& log) {
   ifaddrs* list = nullptr;
@@ -32,7 +49,7 @@ bool InterfaceConnectivity::QueryInterfaces(Log& log) {
 }
 
 bool InterfaceConnectivity::IsNetworkConnected() {
-  const bool connected = QueryInterfaces(_log);
+  const bool connected = Read();
   if (_monitoring && connected != _lastState) {
     _lastState = connected;
     _log.Debug(std::string("connectivity: ") + (connected ? "connected" : "disconnected"));
@@ -43,12 +60,14 @@ bool InterfaceConnectivity::IsNetworkConnected() {
 
 void InterfaceConnectivity::StartMonitoring() {
   if (_monitoring) return;
-  _lastState = QueryInterfaces(_log);
+  _lastState = Read();
   _monitoring = true;
 }
 
 void InterfaceConnectivity::Poll() {
-  if (_monitoring) IsNetworkConnected();
+  if (!_monitoring) return;
+  if (_everRead && _clock() - _lastRead < MinPollSeconds) return;
+  IsNetworkConnected();
 }
 
 }  // namespace orvane::platform::desktop
