@@ -466,11 +466,16 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   if (skyCount > 0) {
     // At the far end of the depth range: only where no solid stands. Placed on the camera's
     // part of the frame, no projection.
+    // The sky is never fogged: the plain program, so the pixels it fills take no fog arithmetic.
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUniformMatrix4fv(program.projection, 1, GL_FALSE, &place[0][0]);
+    const Program& plain = _programs[0];
+    plain.program.Use();
+    glUniformMatrix4fv(plain.projection, 1, GL_FALSE, &place[0][0]);
+    glUniform1f(plain.fogClear, 1.0f);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaqueCount), static_cast<GLsizei>(skyCount));
+    program.program.Use();
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
     glDepthFunc(GL_LESS);
   }
