@@ -64,16 +64,6 @@ int32_t Mathf::TruncToInt(float value) { return TruncToInt(static_cast<double>(v
 
 int32_t Mathf::TruncToInt(double value) { return CheckedInt(std::trunc(value)); }
 
-float Mathf::Clamp(float value, float min, float max) {
-  if (value < min) {
-    return min;
-  }
-  if (value > max) {
-    return max;
-  }
-  return value;
-}
-
 int32_t Mathf::Clamp(int32_t value, int32_t min, int32_t max) {
   if (value < min) {
     return min;
@@ -95,18 +85,6 @@ float Mathf::InverseLerp(float a, float b, float value) {
     return 0.0f;
   }
   return Clamp01((value - a) / (b - a));
-}
-
-float Mathf::Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
-
-float Mathf::DeltaAngle(float current, float target) {
-  float delta = Repeat(target - current, 360.0f);
-  if (delta > 180.0f) {
-    delta -= 360.0f;
-  }
-  return delta;
 }
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {

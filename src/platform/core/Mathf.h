@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -28,14 +29,25 @@ class Mathf {
   static int32_t TruncToInt(float value);
   static int32_t TruncToInt(double value);
 
-  static float Clamp(float value, float min, float max);
+  static float Clamp(float value, float min, float max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+  }
   static int32_t Clamp(int32_t value, int32_t min, int32_t max);
   static float Clamp01(float value);
   static float Lerp(float a, float b, float t);  // t clamped to [0, 1]
   static float LerpUnclamped(float a, float b, float t);
   static float InverseLerp(float a, float b, float value);  // clamped; 0 when a == b
-  static float Repeat(float t, float length);                // wraps t into [0, length]
-  static float DeltaAngle(float current, float target);      // wrapped to (-180, 180]
+  // Inline: the physics step aims and syncs angles through these every step.
+  static float Repeat(float t, float length) {  // wraps t into [0, length]
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+  }
+  static float DeltaAngle(float current, float target) {  // wrapped to (-180, 180]
+    float delta = Repeat(target - current, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    return delta;
+  }
   static float MoveTowards(float current, float target, float maxDelta);
   // Relative tolerance 1e-6; near zero it is (almost) exact equality.
   static bool Approximately(float a, float b);
