@@ -50,11 +50,41 @@ Vector2 Canvas::layoutScreenSize() const {
   return Vector2(w, h);
 }
 
-bool Canvas::isRootCanvas() const {
-  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) return false;
+// Transform versions only grow, so their sum along the parent chain moves with any write on it;
+// the root's tree generation moves when a component comes or goes anywhere in the tree.
+Canvas::ChainKey Canvas::ReadChainKey() const {
+  ChainKey key;
+  key.hierarchy = runtime().hierarchyGeneration();
+  const GameObject* o = &gameObject();
+  for (;;) {
+    key.transforms += o->transform().version();
+    if (!o->parent()) break;
+    o = o->parent();
   }
-  return true;
+  key.rootTree = o->treeGeneration();
+  return key;
+}
+
+Canvas::PlacementKey Canvas::ReadPlacementKey() const {
+  const Input& input = runtime().Get<Input>();
+  return PlacementKey{ReadChainKey(), input.screenWidth(), input.screenHeight(), _scaleFactor};
+}
+
+bool Canvas::isRootCanvas() const {
+  const ChainKey key = ReadChainKey();
+  if (_rootTestValid && key.hierarchy == _rootTestKey.hierarchy && key.rootTree == _rootTestKey.rootTree) {
+    return _isRoot;
+  }
+  _isRoot = true;
+  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) {
+      _isRoot = false;
+      break;
+    }
+  }
+  _rootTestKey = key;
+  _rootTestValid = true;
+  return _isRoot;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -72,16 +102,21 @@ Vector2 Canvas::size() { return rectTransform().size(); }
 void Canvas::ApplyRootLayout() {
   RectTransform& rt = rectTransform();
   if (!isRootCanvas()) {
+    _placementValid = false;
     rt._drivenByCanvas = false;
     rt.ApplyLayout();
     return;
   }
-  Input& input = runtime().Get<Input>();
   const Vector2 covered = layoutScreenSize();
   const float w = covered.x;
   const float h = covered.y;
   const float s = _scaleFactor;
+  if (_placementValid && ReadPlacementKey() == _placementKey) {
+    rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
+    return;
+  }
 
+  Input& input = runtime().Get<Input>();
   Transform& t = transform();
   const Vector3 center(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
                        0.0f);
@@ -94,6 +129,8 @@ void Canvas::ApplyRootLayout() {
   }
   if (t.localScale() != scale) t.SetLocalScale(scale);
   rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
+  _placementKey = ReadPlacementKey();
+  _placementValid = true;
 }
 
 }  // namespace orvane::platform

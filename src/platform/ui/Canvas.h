@@ -66,6 +66,29 @@ class Canvas : public Component {
   float _referencePixelsPerUnit = 100.0f;
   float _maxAspect = 0.0f;
   std::uint64_t _registrationIndex = 0;
+
+  // What the root placement and the root test were last worked out from: while none of it
+  // changed, a still frame skips the parent walks.
+  struct ChainKey {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t rootTree = 0;
+    std::uint64_t transforms = 0;
+    bool operator==(const ChainKey&) const = default;
+  };
+  ChainKey ReadChainKey() const;
+  mutable ChainKey _rootTestKey;
+  mutable bool _rootTestValid = false;
+  mutable bool _isRoot = true;
+  struct PlacementKey {
+    ChainKey chain;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float scale = 0.0f;
+    bool operator==(const PlacementKey&) const = default;
+  };
+  PlacementKey ReadPlacementKey() const;
+  PlacementKey _placementKey;
+  bool _placementValid = false;
 };
 
 }  // namespace orvane::platform
