@@ -45,11 +45,16 @@ void Selectable::SetInteractable(bool value) {
 bool Selectable::IsInteractable() const { return _interactable && GroupsInteractable(); }
 
 bool Selectable::GroupsInteractable() const {
-  const Runtime& rt = runtime();
-  if (rt.hierarchyGeneration() != _groupsHierarchy || rt.activityGeneration() != _groupsActivity) {
+  // Groups that count sit in this object's tree: a group switched, added or removed there bumps
+  // the root's tree generation, a move to another tree the hierarchy generation. Changes in
+  // other trees (a race spawning things) leave the answer standing.
+  const GameObject* root = &gameObject();
+  while (root->parent()) root = root->parent();
+  const std::uint64_t hierarchy = runtime().hierarchyGeneration();
+  if (hierarchy != _groupsHierarchy || root->treeGeneration() != _groupsTree) {
     _groupsInteractable = CanvasGroup::InteractableOf(gameObject());
-    _groupsHierarchy = rt.hierarchyGeneration();
-    _groupsActivity = rt.activityGeneration();
+    _groupsHierarchy = hierarchy;
+    _groupsTree = root->treeGeneration();
   }
   return _groupsInteractable;
 }
