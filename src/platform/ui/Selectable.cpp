@@ -48,14 +48,18 @@ bool Selectable::GroupsInteractable() const {
   // Groups that count sit in this object's tree: a group switched, added or removed there bumps
   // the root's tree generation, a move to another tree the hierarchy generation. Changes in
   // other trees (a race spawning things) leave the answer standing.
+  const Runtime& rt = runtime();
+  if (rt.activityGeneration() == _groupsActivity && rt.hierarchyGeneration() == _groupsHierarchy) {
+    return _groupsInteractable;
+  }
   const GameObject* root = &gameObject();
   while (root->parent()) root = root->parent();
-  const std::uint64_t hierarchy = runtime().hierarchyGeneration();
-  if (hierarchy != _groupsHierarchy || root->treeGeneration() != _groupsTree) {
+  if (rt.hierarchyGeneration() != _groupsHierarchy || root->treeGeneration() != _groupsTree) {
     _groupsInteractable = CanvasGroup::InteractableOf(gameObject());
-    _groupsHierarchy = hierarchy;
+    _groupsHierarchy = rt.hierarchyGeneration();
     _groupsTree = root->treeGeneration();
   }
+  _groupsActivity = rt.activityGeneration();
   return _groupsInteractable;
 }
 

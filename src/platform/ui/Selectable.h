@@ -78,6 +78,7 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   bool GroupsInteractable() const;
   mutable bool _groupsInteractable = true;
   mutable std::uint64_t _groupsHierarchy = 0;
+  mutable std::uint64_t _groupsActivity = 0;
   mutable std::uint64_t _groupsTree = 0;
   ColorBlock _colors;
   SelectableTransition _transition = SelectableTransition::ColorTint;
