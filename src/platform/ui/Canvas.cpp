@@ -42,8 +42,9 @@ void Canvas::SetMaxAspect(float aspect) {
   ApplyRootLayout();
 }
 
-Vector2 Canvas::layoutScreenSize() const {
-  const Input& input = runtime().Get<Input>();
+Vector2 Canvas::layoutScreenSize() const { return LayoutScreenSize(runtime().Get<Input>()); }
+
+Vector2 Canvas::LayoutScreenSize(const Input& input) const {
   const float w = static_cast<float>(input.screenWidth());
   const float h = static_cast<float>(input.screenHeight());
   if (_maxAspect > 0.0f && w > h * _maxAspect) return Vector2(h * _maxAspect, h);
@@ -65,13 +66,9 @@ Canvas::ChainKey Canvas::ReadChainKey() const {
   return key;
 }
 
-Canvas::PlacementKey Canvas::ReadPlacementKey() const {
-  const Input& input = runtime().Get<Input>();
-  return PlacementKey{ReadChainKey(), input.screenWidth(), input.screenHeight(), _scaleFactor};
-}
+bool Canvas::isRootCanvas() const { return RootTest(ReadChainKey()); }
 
-bool Canvas::isRootCanvas() const {
-  const ChainKey key = ReadChainKey();
+bool Canvas::RootTest(const ChainKey& key) const {
   if (_rootTestValid && key.hierarchy == _rootTestKey.hierarchy && key.rootTree == _rootTestKey.rootTree) {
     return _isRoot;
   }
@@ -101,22 +98,24 @@ Vector2 Canvas::size() { return rectTransform().size(); }
 
 void Canvas::ApplyRootLayout() {
   RectTransform& rt = rectTransform();
-  if (!isRootCanvas()) {
+  const ChainKey chain = ReadChainKey();
+  if (!RootTest(chain)) {
     _placementValid = false;
     rt._drivenByCanvas = false;
     rt.ApplyLayout();
     return;
   }
-  const Vector2 covered = layoutScreenSize();
+  const Input& input = runtime().Get<Input>();
+  const Vector2 covered = LayoutScreenSize(input);
   const float w = covered.x;
   const float h = covered.y;
   const float s = _scaleFactor;
-  if (_placementValid && ReadPlacementKey() == _placementKey) {
+  const PlacementKey key{chain, input.screenWidth(), input.screenHeight(), s};
+  if (_placementValid && key == _placementKey) {
     rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
     return;
   }
 
-  Input& input = runtime().Get<Input>();
   Transform& t = transform();
   const Vector3 center(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
                        0.0f);
@@ -129,7 +128,8 @@ void Canvas::ApplyRootLayout() {
   }
   if (t.localScale() != scale) t.SetLocalScale(scale);
   rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
-  _placementKey = ReadPlacementKey();
+  // Read again: the writes above moved the versions the key sums.
+  _placementKey = PlacementKey{ReadChainKey(), input.screenWidth(), input.screenHeight(), s};
   _placementValid = true;
 }
 

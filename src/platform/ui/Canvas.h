@@ -7,6 +7,7 @@
 
 namespace orvane::platform {
 
+class Input;
 class RectTransform;
 
 // A UI root drawn over the world in screen space. A root canvas (no Canvas above it) covers the
@@ -76,6 +77,8 @@ class Canvas : public Component {
     bool operator==(const ChainKey&) const = default;
   };
   ChainKey ReadChainKey() const;
+  bool RootTest(const ChainKey& key) const;
+  Vector2 LayoutScreenSize(const Input& input) const;
   mutable ChainKey _rootTestKey;
   mutable bool _rootTestValid = false;
   mutable bool _isRoot = true;
@@ -86,7 +89,6 @@ class Canvas : public Component {
     float scale = 0.0f;
     bool operator==(const PlacementKey&) const = default;
   };
-  PlacementKey ReadPlacementKey() const;
   PlacementKey _placementKey;
   bool _placementValid = false;
 };
