@@ -42,19 +42,46 @@ void Canvas::SetMaxAspect(float aspect) {
   ApplyRootLayout();
 }
 
-Vector2 Canvas::layoutScreenSize() const {
-  const Input& input = runtime().Get<Input>();
+Vector2 Canvas::layoutScreenSize() const { return LayoutScreenSize(runtime().Get<Input>()); }
+
+Vector2 Canvas::LayoutScreenSize(const Input& input) const {
   const float w = static_cast<float>(input.screenWidth());
   const float h = static_cast<float>(input.screenHeight());
   if (_maxAspect > 0.0f && w > h * _maxAspect) return Vector2(h * _maxAspect, h);
   return Vector2(w, h);
 }
 
-bool Canvas::isRootCanvas() const {
-  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) return false;
+// Transform versions only grow, so their sum along the parent chain moves with any write on it;
+// the root's tree generation moves when a component comes or goes anywhere in the tree.
+Canvas::ChainKey Canvas::ReadChainKey() const {
+  ChainKey key;
+  key.hierarchy = runtime().hierarchyGeneration();
+  const GameObject* o = &gameObject();
+  for (;;) {
+    key.transforms += o->transform().version();
+    if (!o->parent()) break;
+    o = o->parent();
   }
-  return true;
+  key.rootTree = o->treeGeneration();
+  return key;
+}
+
+bool Canvas::isRootCanvas() const { return RootTest(ReadChainKey()); }
+
+bool Canvas::RootTest(const ChainKey& key) const {
+  if (_rootTestValid && key.hierarchy == _rootTestKey.hierarchy && key.rootTree == _rootTestKey.rootTree) {
+    return _isRoot;
+  }
+  _isRoot = true;
+  for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) {
+      _isRoot = false;
+      break;
+    }
+  }
+  _rootTestKey = key;
+  _rootTestValid = true;
+  return _isRoot;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -71,16 +98,23 @@ Vector2 Canvas::size() { return rectTransform().size(); }
 
 void Canvas::ApplyRootLayout() {
   RectTransform& rt = rectTransform();
-  if (!isRootCanvas()) {
+  const ChainKey chain = ReadChainKey();
+  if (!RootTest(chain)) {
+    _placementValid = false;
     rt._drivenByCanvas = false;
     rt.ApplyLayout();
     return;
   }
-  Input& input = runtime().Get<Input>();
-  const Vector2 covered = layoutScreenSize();
+  const Input& input = runtime().Get<Input>();
+  const Vector2 covered = LayoutScreenSize(input);
   const float w = covered.x;
   const float h = covered.y;
   const float s = _scaleFactor;
+  const PlacementKey key{chain, input.screenWidth(), input.screenHeight(), s};
+  if (_placementValid && key == _placementKey) {
+    rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
+    return;
+  }
 
   Transform& t = transform();
   const Vector3 center(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
@@ -94,6 +128,9 @@ void Canvas::ApplyRootLayout() {
   }
   if (t.localScale() != scale) t.SetLocalScale(scale);
   rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
+  // Read again: the writes above moved the versions the key sums.
+  _placementKey = PlacementKey{ReadChainKey(), input.screenWidth(), input.screenHeight(), s};
+  _placementValid = true;
 }
 
 }  // namespace orvane::platform

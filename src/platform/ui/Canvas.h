@@ -7,6 +7,7 @@
 
 namespace orvane::platform {
 
+class Input;
 class RectTransform;
 
 // A UI root drawn over the world in screen space. A root canvas (no Canvas above it) covers the
@@ -66,6 +67,30 @@ class Canvas : public Component {
   float _referencePixelsPerUnit = 100.0f;
   float _maxAspect = 0.0f;
   std::uint64_t _registrationIndex = 0;
+
+  // What the root placement and the root test were last worked out from: while none of it
+  // changed, a still frame skips the parent walks.
+  struct ChainKey {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t rootTree = 0;
+    std::uint64_t transforms = 0;
+    bool operator==(const ChainKey&) const = default;
+  };
+  ChainKey ReadChainKey() const;
+  bool RootTest(const ChainKey& key) const;
+  Vector2 LayoutScreenSize(const Input& input) const;
+  mutable ChainKey _rootTestKey;
+  mutable bool _rootTestValid = false;
+  mutable bool _isRoot = true;
+  struct PlacementKey {
+    ChainKey chain;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float scale = 0.0f;
+    bool operator==(const PlacementKey&) const = default;
+  };
+  PlacementKey _placementKey;
+  bool _placementValid = false;
 };
 
 }  // namespace orvane::platform

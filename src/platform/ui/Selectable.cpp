@@ -45,12 +45,21 @@ void Selectable::SetInteractable(bool value) {
 bool Selectable::IsInteractable() const { return _interactable && GroupsInteractable(); }
 
 bool Selectable::GroupsInteractable() const {
+  // Groups that count sit in this object's tree: a group switched, added or removed there bumps
+  // the root's tree generation, a move to another tree the hierarchy generation. Changes in
+  // other trees (a race spawning things) leave the answer standing.
   const Runtime& rt = runtime();
-  if (rt.hierarchyGeneration() != _groupsHierarchy || rt.activityGeneration() != _groupsActivity) {
+  if (rt.activityGeneration() == _groupsActivity && rt.hierarchyGeneration() == _groupsHierarchy) {
+    return _groupsInteractable;
+  }
+  const GameObject* root = &gameObject();
+  while (root->parent()) root = root->parent();
+  if (rt.hierarchyGeneration() != _groupsHierarchy || root->treeGeneration() != _groupsTree) {
     _groupsInteractable = CanvasGroup::InteractableOf(gameObject());
     _groupsHierarchy = rt.hierarchyGeneration();
-    _groupsActivity = rt.activityGeneration();
+    _groupsTree = root->treeGeneration();
   }
+  _groupsActivity = rt.activityGeneration();
   return _groupsInteractable;
 }
 

@@ -79,6 +79,7 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   mutable bool _groupsInteractable = true;
   mutable std::uint64_t _groupsHierarchy = 0;
   mutable std::uint64_t _groupsActivity = 0;
+  mutable std::uint64_t _groupsTree = 0;
   ColorBlock _colors;
   SelectableTransition _transition = SelectableTransition::ColorTint;
   bool _interactable = true;

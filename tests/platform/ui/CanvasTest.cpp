@@ -60,6 +60,85 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"matchClamped", {1920, 1080}, {2560, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 1.0f}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
+// A still frame reuses the root placement; every change it depends on must still be seen.
+TEST(Canvas, RootPlacementFollowsEachChangeAfterStillFrames) {
+  struct Case {
+    const char* name;
+    void (*change)(Runtime&, GameObject& holder, GameObject& canvas);
+    bool root;
+    Vector3 position;
+    float lossyScale;
+  };
+  const Case cases[] = {
+      {"nothing", [](Runtime&, GameObject&, GameObject&) {}, true, {200, 100, 0}, 2},
+      {"screenResized", [](Runtime& rt, GameObject&, GameObject&) { rt.Get<Input>().SetWindowSize(600, 300); },
+       true, {300, 150, 0}, 2},
+      {"canvasMoved", [](Runtime&, GameObject&, GameObject& c) { c.transform().SetPosition({5, 6, 7}); }, true,
+       {200, 100, 0}, 2},
+      {"canvasRotated",
+       [](Runtime&, GameObject&, GameObject& c) { c.transform().SetLocalEulerAngles({0, 0, 30}); }, true,
+       {200, 100, 0}, 2},
+      {"holderScaled", [](Runtime&, GameObject& h, GameObject&) { h.transform().SetLocalScale({4, 4, 4}); }, true,
+       {200, 100, 0}, 2},
+      {"holderMoved", [](Runtime&, GameObject& h, GameObject&) { h.transform().SetPosition({-50, 9, 0}); }, true,
+       {200, 100, 0}, 2},
+      {"scaleFactor",
+       [](Runtime&, GameObject&, GameObject& c) { c.GetComponent<Canvas>()->SetScaleFactor(0.5f); }, true,
+       {200, 100, 0}, 0.5f},
+      {"canvasAddedAbove", [](Runtime&, GameObject& h, GameObject&) { h.AddComponent<Canvas>(); }, false,
+       {200, 100, 0}, 2},
+      {"movedOutOfHolder", [](Runtime&, GameObject&, GameObject& c) { c.SetParent(nullptr, false); }, true,
+       {200, 100, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime runtime;
+    runtime.Get<Input>().SetWindowSize(400, 200);
+    GameObject* holder = runtime.CreateObject("Holder");
+    holder->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    GameObject* object = runtime.CreateObject("Canvas", holder);
+    Canvas& canvas = object->AddComponent<Canvas>();
+    canvas.SetScaleFactor(2.0f);
+    auto& events = runtime.Get<EventSystem>();
+    events.UpdateLayout();
+    events.UpdateLayout();  // a still frame
+
+    c.change(runtime, *holder, *object);
+    events.UpdateLayout();
+
+    EXPECT_EQ(canvas.isRootCanvas(), c.root);
+    if (!c.root) continue;
+    const Vector3 position = object->transform().position();
+    EXPECT_NEAR(position.x, c.position.x, 1e-3f);
+    EXPECT_NEAR(position.y, c.position.y, 1e-3f);
+    EXPECT_NEAR(position.z, c.position.z, 1e-3f);
+    EXPECT_NEAR(object->transform().lossyScale().x, c.lossyScale, 1e-4f);
+    EXPECT_NEAR(object->transform().lossyScale().y, c.lossyScale, 1e-4f);
+    EXPECT_NEAR(object->transform().eulerAngles().z, 0.0f, 1e-3f);
+    const Vector2 size = canvas.size() * canvas.scaleFactor();
+    const Input& input = runtime.Get<Input>();
+    EXPECT_NEAR(size.x, static_cast<float>(input.screenWidth()), 1e-2f);
+    EXPECT_NEAR(size.y, static_cast<float>(input.screenHeight()), 1e-2f);
+  }
+}
+
+// A canvas whose parent loses its canvas becomes a root again on the next pass.
+TEST(Canvas, BecomesRootWhenTheCanvasAboveGoes) {
+  Runtime runtime;
+  runtime.Get<Input>().SetWindowSize(400, 200);
+  GameObject* outer = runtime.CreateObject("Outer");
+  Canvas& above = outer->AddComponent<Canvas>();
+  GameObject* inner = runtime.CreateObject("Inner", outer);
+  Canvas& canvas = inner->AddComponent<Canvas>();
+  auto& events = runtime.Get<EventSystem>();
+  events.UpdateLayout();
+  EXPECT_FALSE(canvas.isRootCanvas());
+  runtime.Destroy(&above);
+  events.UpdateLayout();
+  EXPECT_TRUE(canvas.isRootCanvas());
+}
+
+
 // A portrait layout kept to its shape: a wider window gets it in a centred column, full height
 // (pillarbox), a narrower or equal one edge to edge; resizing the window re-fits it, and taps
 // land where the column is drawn.
