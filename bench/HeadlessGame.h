@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchLevels.h"
 #include "app/AssetLocator.h"
 #include "app/AutoplayBot.h"
 #include "app/DesktopServices.h"
@@ -30,13 +31,6 @@ namespace fs = std::filesystem;
 inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr int kScreenWidth = 1080;
 inline constexpr int kScreenHeight = 2340;
-
-inline fs::path AssetsDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  app::AssetLocator::Inputs inputs = app::AssetLocator::Inputs::FromProcess(ec ? "" : exe.c_str());
-  return app::AssetLocator::Find(inputs).value_or(fs::path("assets"));
-}
 
 // The game on the headless desktop services in a temporary data folder, on the fixed clock.
 class HeadlessGame {

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AssetLocator.h"
+#include "BenchLevels.h"
 #include "boot/ControllerManager.h"
 #include "garage/GarageController.h"
 #include "platform/core/GameObject.h"
@@ -52,12 +52,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMenuFrames = 60;
 constexpr double kGoal = 1.10;
 
-fs::path AssetsDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  app::AssetLocator::Inputs inputs = app::AssetLocator::Inputs::FromProcess(ec ? "" : exe.c_str());
-  return app::AssetLocator::Find(inputs).value_or(fs::path("assets"));
-}
+using bench::AssetsDir;
 
 struct Proof {
   int car = 0;

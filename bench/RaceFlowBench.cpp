@@ -32,16 +32,10 @@ constexpr double kGoalTimesToolReplay = 3.0;
 void BM_RaceFlow_FullLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const fs::path assets = AssetsDir();
-  auto proof = levels::LevelProof::Parse(levels::ReadText(levels::LevelProof::ProofFile(assets / "Levels", level)));
-  if (!proof.ok()) {
-    state.SkipWithError(("no proof for level " + std::to_string(level) + ": " + proof.error).c_str());
-    return;
-  }
-  levels::RaceSetup setup;
-  setup.CarId = proof.value.CarId;
   // The game's first race of a run lets the car settle on the menu.
-  setup.Start = levels::StartMode::Settled;
-  setup.MaxSteps = std::max(6000, proof.value.FinishStep + 500);
+  std::optional<ProofRace> race = LoadProofRace(state, assets, level, levels::StartMode::Settled);
+  if (!race) return;
+  const levels::RaceSetup& setup = race->setup;
   using Clock = std::chrono::steady_clock;
   double gameSimulated = 0;
   double gameWall = 0;
@@ -65,7 +59,7 @@ void BM_RaceFlow_FullLevel(benchmark::State& state) {
       state.PauseTiming();
     }
     const auto begin = Clock::now();
-    const levels::RaceResult r = levels::RaceSession::RunLevel(assets, level, levels::RaceSession::Replay(proof.value.Trace), setup);
+    const levels::RaceResult r = levels::RaceSession::RunLevel(assets, level, levels::RaceSession::Replay(race->proof.Trace), setup);
     toolWall += std::chrono::duration<double>(Clock::now() - begin).count();
     toolSimulated += setup.MenuSeconds + r.Steps * platform::Time::DefaultFixedDeltaTime;
     state.ResumeTiming();
