@@ -51,66 +51,13 @@ float Length(SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, FontCache& fonts) : _renderer(renderer), _fonts(fonts) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, FontCache& fonts)
+    : _renderer(renderer), _fonts(fonts), _atlas(fonts), _layout(fonts, _atlas, _batch) {}
 
 TextPainter::~TextPainter() {
   for (auto& [key, line] : _lines) {
     if (line.texture) SDL_DestroyTexture(line.texture);
   }
-}
-
-float TextPainter::LineWidth(const std::string& text, int pixelSize, bool bold) {
-  TTF_Font* font = _fonts.Get(pixelSize, bold);
-  if (!font || text.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return static_cast<float>(w);
-}
-
-std::vector<std::string> TextPainter::Layout(const std::string& text, int pixelSize, bool bold, float width,
-                                             bool wrap) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-    if (!wrap || width <= 0 || LineWidth(paragraph, pixelSize, bold) <= width) {
-      lines.push_back(paragraph);
-    } else {
-      // Greedy word wrap; a word wider than the box stays whole on its own line.
-      std::string current;
-      std::size_t i = 0;
-      while (i < paragraph.size()) {
-        std::size_t j = paragraph.find(' ', i);
-        if (j == std::string::npos) j = paragraph.size();
-        const std::string word = paragraph.substr(i, j - i);
-        const std::string candidate = current.empty() ? word : current + " " + word;
-        if (!current.empty() && LineWidth(candidate, pixelSize, bold) > width) {
-          lines.push_back(current);
-          current = word;
-        } else {
-          current = candidate;
-        }
-        i = j + 1;
-      }
-      lines.push_back(current);
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-SDL_FPoint TextPainter::Measure(const std::vector<std::string>& lines, int pixelSize, bool bold, float lineSpacing) {
-  TTF_Font* font = _fonts.Get(pixelSize, bold);
-  if (!font) return {0, 0};
-  float w = 0;
-  for (const auto& line : lines) w = std::max(w, LineWidth(line, pixelSize, bold));
-  const float skip = static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing;
-  const float h =
-      lines.empty() ? 0 : skip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
-  return {w, h};
 }
 
 int TextPainter::ChooseSize(const std::string& text, const Style& style, float width, float height) {
@@ -119,8 +66,8 @@ int TextPainter::ChooseSize(const std::string& text, const Style& style, float w
   int lo = std::clamp(static_cast<int>(std::floor(style.bestFitMin)), FontCache::MinSize, FontCache::MaxSize);
   int hi = std::clamp(static_cast<int>(std::floor(style.bestFitMax)), lo, FontCache::MaxSize);
   auto fits = [&](int size) {
-    const auto lines = Layout(text, size, style.bold, width, style.wrap);
-    const SDL_FPoint m = Measure(lines, size, style.bold, style.lineSpacing);
+    const auto lines = _layout.Layout(text, size, style.bold, width, style.wrap);
+    const render::Pixel m = _layout.Measure(lines, size, style.bold, style.lineSpacing);
     return m.x <= width + 0.5f && m.y <= height + 0.5f;
   };
   if (!fits(lo)) return lo;
@@ -174,8 +121,8 @@ void TextPainter::DrawInBox(const std::string& text, const Style& style, const B
   const int size = ChooseSize(text, style, w, h);
   TTF_Font* font = _fonts.Get(size, style.bold);
   if (!font) return;
-  const auto lines = Layout(text, size, style.bold, w, style.wrap);
-  const SDL_FPoint block = Measure(lines, size, style.bold, style.lineSpacing);
+  const auto lines = _layout.Layout(text, size, style.bold, w, style.wrap);
+  const render::Pixel block = _layout.Measure(lines, size, style.bold, style.lineSpacing);
   const float skip = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
   const int hs = HorizontalSlot(style.alignment);
   const int vs = VerticalSlot(style.alignment);
@@ -208,8 +155,8 @@ void TextPainter::DrawAt(const std::string& text, const Style& style, SDL_FPoint
   s.bestFit = false;
   if (text.empty() || color.a == 0 || !_fonts.available()) return;
   const int size = ChooseSize(text, s, 0, 0);
-  const auto lines = Layout(text, size, s.bold, 0, false);
-  const SDL_FPoint block = Measure(lines, size, s.bold, s.lineSpacing);
+  const auto lines = _layout.Layout(text, size, s.bold, 0, false);
+  const render::Pixel block = _layout.Measure(lines, size, s.bold, s.lineSpacing);
   // Anchor the block at the point, then lay it out in a box of its own size.
   const float left = point.x - block.x * 0.5f * static_cast<float>(HorizontalSlot(s.alignment));
   const float top = point.y - block.y * 0.5f * static_cast<float>(VerticalSlot(s.alignment));
