@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -23,6 +25,13 @@ constexpr int kHeight = 2340;
 constexpr double kGoal = 4.0;
 
 enum class Screen { Menu, Race };
+
+// CPU time of every thread of the process (llvmpipe's rasterizer threads included).
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The same frames as the GL render bench: the menu after a second, or the race two and a half
 // seconds after the play button was tapped and the finger put down.
@@ -53,7 +62,9 @@ void KeepPictures(const char* name, const render::Picture& gl, const render::Pic
 // the software path the game drew with before it, timed in alternating blocks so both see the
 // same load. "x_faster_than_cpu" is cpu_ns over gl_ns, "goal" the least it may be;
 // "picture_difference" is the mean per-channel difference of the two pictures (0..255), which
-// says both drew the same frame.
+// says both drew the same frame. "gl_core_ms" and "cpu_core_ms" are the CPU time all threads
+// spent on a frame: the software path uses one core, llvmpipe spreads its share over several,
+// so a loaded machine slows the GL frame more than the software one.
 void CpuVsGl(benchmark::State& state, Screen screen, const char* name) {
   std::string why;
   auto headless = render::HeadlessRenderer::Create(why);
@@ -86,11 +97,21 @@ void CpuVsGl(benchmark::State& state, Screen screen, const char* name) {
   KeepPictures(name, glPicture, cpuPicture);
 
   bool drawn = true;
+  double glCore = 0, cpuCore = 0;
+  std::int64_t frames = 0;
   AlternatingRatio(
-      state, 2, kGoal, [&] { software.Draw(*game.runtime); },
+      state, 2, kGoal,
       [&] {
+        const double before = ProcessSeconds();
+        software.Draw(*game.runtime);
+        cpuCore += ProcessSeconds() - before;
+        ++frames;
+      },
+      [&] {
+        const double before = ProcessSeconds();
         drawn = renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why) && drawn;
         glFinish();
+        glCore += ProcessSeconds() - before;
       });
   if (!drawn) state.SkipWithError(why.c_str());
   auto& counters = state.counters;
@@ -100,6 +121,10 @@ void CpuVsGl(benchmark::State& state, Screen screen, const char* name) {
   counters.erase("ours_ns");
   counters.erase("bare_ns");
   counters.erase("ratio");
+  if (frames > 0) {
+    counters["cpu_core_ms"] = cpuCore / static_cast<double>(frames) * 1e3;
+    counters["gl_core_ms"] = glCore / static_cast<double>(frames) * 1e3;
+  }
   counters["picture_difference"] = render::MeanDifference(glPicture, cpuPicture);
 }
 
