@@ -34,11 +34,6 @@ void DepthRasterizer::Resize(int width, int height) {
   _depth.assign(_color.size(), 0.0f);
 }
 
-std::uint32_t DepthRasterizer::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-  return _color[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
-}
-
 void DepthRasterizer::Fill(const Area& area, std::uint32_t color) { FillGradient(area, color, color); }
 
 void DepthRasterizer::FillGradient(const Area& area, std::uint32_t top, std::uint32_t bottom) {

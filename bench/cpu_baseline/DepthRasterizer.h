@@ -21,10 +21,7 @@ class DepthRasterizer {
   };
 
   void Resize(int width, int height);
-  int width() const { return _width; }
-  int height() const { return _height; }
   const std::uint32_t* pixels() const { return _color.data(); }
-  std::uint32_t Pixel(int x, int y) const;
 
   // Vertical gradient from the top colour to the bottom one over the area (opaque).
   void FillGradient(const Area& area, std::uint32_t top, std::uint32_t bottom);
@@ -36,7 +33,6 @@ class DepthRasterizer {
   // rest fog colour (0..255). Tabulated up to maxDepth; beyond it the last value holds.
   void SetFog(float r, float g, float b, const std::function<float(float)>& visibility, float maxDepth);
   void ClearFog() { _fogOn = false; }
-  bool fogOn() const { return _fogOn; }
 
   // Opaque: depth-tested and written. Blended: depth-tested, not written, mixed by alpha.
   // fogged: the vertex colours are the surface's own and the fog is laid over them per pixel.

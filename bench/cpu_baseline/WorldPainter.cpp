@@ -77,7 +77,8 @@ std::uint32_t Packed(const Color& c) {
   return DepthRasterizer::Pack(s.r, s.g, s.b, 255);
 }
 
-// Material colour and look of a renderer; a renderer with no material is drawn light grey.
+// Material colour and look of a renderer; a renderer with no material is drawn light grey. Every
+// lit surface is fogged, fog-free materials too: this painter knew no other kind.
 struct Surface {
   Color base{0.8f, 0.8f, 0.8f, 1.0f};
   Color emission{0, 0, 0, 0};

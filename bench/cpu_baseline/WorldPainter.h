@@ -36,8 +36,6 @@ class WorldPainter {
   WorldPainter& operator=(const WorldPainter&) = delete;
 
   void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
-  // The world picture of the last Draw (before the UI), for checks.
-  const DepthRasterizer& picture() const { return _raster; }
 
   using Sun = render::WorldPass::Sun;
 
