@@ -60,9 +60,12 @@ render::Picture SoftwareFrame::Read() const {
   picture.rgba.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
   SDL_LockSurface(_surface);
   for (int y = 0; y < _height; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
     for (int x = 0; x < _width; ++x) {
-      Uint8* out = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
+      Uint8* out =
+          &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) *
+                        4];
       SDL_GetRGBA(row[x], _surface->format, &out[0], &out[1], &out[2], &out[3]);
     }
   }

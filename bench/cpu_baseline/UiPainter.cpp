@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/gl/SpriteShape.h"
 #include "TextPainter.h"
+#include "app/gl/SpriteShape.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

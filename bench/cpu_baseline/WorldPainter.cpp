@@ -387,7 +387,9 @@ void WorldPainter::CollectShapes(platform::Runtime& runtime, const View& view) {
       } else if (glm::dot(normal, view.eye - a) <= 0) {
         continue;
       }
-      const Color color = surface.unlit ? surface.base : render::WorldPass::Shade(surface.base, surface.emission, normal, _ambient, _suns);
+      const Color color = surface.unlit
+                              ? surface.base
+                              : render::WorldPass::Shade(surface.base, surface.emission, normal, _ambient, _suns);
       if (!(color.a > 0)) continue;
       points[0] = Transform(view.view, a);
       points[1] = Transform(view.view, b);
