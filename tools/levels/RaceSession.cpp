@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include "InputFeeder.h"
@@ -123,18 +121,8 @@ Controller RaceSession::Replay(const InputTrace& trace) {
 }
 
 std::string RaceSession::CheckLevelText(const std::string& text, const std::string& source) {
-  // A search races the same few files thousands of times: parse each text once per process.
-  static std::mutex mutex;
-  static std::map<std::string, std::string> checked;  // source -> text that parsed
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = checked.find(source);
-    if (it != checked.end() && it->second == text) return {};
-  }
-  if (auto parsed = LevelParser::Parse(text, source); !parsed.ok()) return parsed.error;
-  std::lock_guard<std::mutex> lock(mutex);
-  checked[source] = text;
-  return {};
+  // The loader then finds the same text already parsed.
+  return LevelParser::ParseKept(text, source).error;
 }
 
 RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int level, const Controller& controller,
