@@ -175,15 +175,19 @@ RaceResult RaceSession::RunText(const std::string& text, const Controller& contr
 }
 
 void RaceSession::SwitchOffDisplayOnly() {
-  // Nothing is drawn, and none of these touches the car, the track or the shared random
-  // generator: wheel models turning, coins turning, the car's shadow, particles, and the
-  // splinters of broken boxes and glass.
+  // Nothing is drawn or heard, and none of these touches the car, the track or the shared random
+  // generator: wheel models turning, coins and keys turning, the car's shadow, particles, and the
+  // splinters of broken boxes and glass. A key's own update only turns its model; its pickup is a
+  // physics callback, which reaches disabled components too.
   const Runtime& rt = *_runtime;
   for (WheelSpinner* c : rt.FindObjectsOfType<WheelSpinner>(true)) c->SetEnabled(false);
   for (Spinner* c : rt.FindObjectsOfType<Spinner>(true)) c->SetEnabled(false);
+  for (Key* c : rt.FindObjectsOfType<Key>(true)) c->SetEnabled(false);
   for (CarShadow* c : rt.FindObjectsOfType<CarShadow>(true)) c->SetEnabled(false);
   for (ParticleSystem* c : rt.FindObjectsOfType<ParticleSystem>(true)) c->SetEnabled(false);
   for (DebrisBody3D* c : rt.FindObjectsOfType<DebrisBody3D>(true)) c->SetEnabled(false);
+  // A car without its engine sound also runs none of the tweens that fade it.
+  if (_car) _car->AccelerateAudioSource = nullptr;
 }
 
 RaceResult RaceSession::Race(const Controller& controller) {
