@@ -1,6 +1,7 @@
 #include "RaceSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "platform/io/MemoryPreferenceBackend.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/physics/DebrisBody3D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "profile/ConfigController.h"
@@ -195,6 +197,8 @@ RaceResult RaceSession::Race(const Controller& controller) {
   SwitchOffDisplayOnly();
   Car& car = *_car;
   RaceResult result;
+  PhysicsWorld& physics = rt.Get<PhysicsWorld>();
+  physics.SetTimeEngineStep(_setup.TimeEngineStep);
 
   // The level load puts the car back to its start; after an end page it then waits frozen.
   car.Respawn();
@@ -303,6 +307,7 @@ RaceResult RaceSession::Race(const Controller& controller) {
   result.Keys = keys;
   result.Rotations = rotations;
   result.Trace = InputTrace::FromEvents(events);
+  result.EngineSeconds = std::chrono::duration<double>(physics.engineStepTime()).count();
   return result;
 }
 
