@@ -1,5 +1,7 @@
 // The level tool's race: one shipped level replayed from its stored proof, set-up included, as
-// `orvane-levels verify` runs it. The counter is simulated seconds per wall-clock second.
+// `orvane-levels verify` runs it. The counter is simulated seconds per wall-clock second; the
+// engine-share run also says how much of the wall time the physics engine's own step takes, and
+// so how fast the race could be with nothing else left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,13 +22,17 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalSimulatedPerWall = 3000.0;
 
-void BM_LevelToolRace(benchmark::State& state) {
+// Races the level's proof over and over; with timeEngine, also the wall time spent inside the
+// physics engine's own step, which no change of ours can make shorter.
+void RaceLevel(benchmark::State& state, bool timeEngine) {
   const int level = static_cast<int>(state.range(0));
   const fs::path assets = bench::AssetsDir();
   std::optional<bench::ProofRace> race = bench::LoadProofRace(state, assets, level, levels::StartMode::Frozen);
   if (!race) return;
-  const levels::RaceSetup& setup = race->setup;
+  levels::RaceSetup& setup = race->setup;
+  setup.TimeEngineStep = timeEngine;
   double simulated = 0;
+  double engine = 0;
   bool finished = true;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
@@ -34,12 +40,25 @@ void BM_LevelToolRace(benchmark::State& state) {
     const levels::RaceResult r = levels::RaceSession::RunLevel(assets, level, levels::RaceSession::Replay(race->proof.Trace), setup);
     finished = finished && r.Finished();
     simulated += setup.MenuSeconds + r.Steps * platform::Time::DefaultFixedDeltaTime;
+    engine += r.EngineSeconds;
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   if (!finished) state.SkipWithError("the proof no longer finishes");
   state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
-  state.counters["goal"] = kGoalSimulatedPerWall;
+  if (timeEngine) {
+    state.counters["engine_share"] = wall > 0 ? engine / wall : 0;
+    // The most the race could reach with everything around the engine's step gone.
+    state.counters["engine_only_sim_s_per_wall_s"] = engine > 0 ? simulated / engine : 0;
+  } else {
+    state.counters["goal"] = kGoalSimulatedPerWall;
+  }
 }
+
+void BM_LevelToolRace(benchmark::State& state) { RaceLevel(state, false); }
 BENCHMARK(BM_LevelToolRace)->Arg(1)->Arg(30)->Arg(60)->Arg(122)->Unit(benchmark::kMillisecond);
+
+// The same race with the engine's step timed: what share of it is the engine's own work.
+void BM_LevelToolRaceEngineShare(benchmark::State& state) { RaceLevel(state, true); }
+BENCHMARK(BM_LevelToolRaceEngineShare)->Arg(1)->Arg(30)->Arg(60)->Arg(122)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -307,12 +307,14 @@ void Car::StopEngineSound() {
                          .SetTarget(source);
 }
 
+// Asked every physics step; the exhaust has no particle systems under it, so its own state is
+// the whole answer and a step that changes nothing walks nothing.
 void Car::PlayExhaust() {
-  if (ExhaustParticle) ExhaustParticle->Play(true);
+  if (ExhaustParticle && !ExhaustParticle->isPlaying()) ExhaustParticle->Play(true);
 }
 
 void Car::StopExhaust() {
-  if (ExhaustParticle) ExhaustParticle->Stop(true);
+  if (ExhaustParticle && ExhaustParticle->isPlaying()) ExhaustParticle->Stop(true);
 }
 
 // ---- contacts and zones --------------------------------------------------------------------------

@@ -238,6 +238,28 @@ Outline BarOutline(Vector2 p, Vector2 q, float width) {
   return {p - side, q - side, q + side, p + side};
 }
 
+// The face, star and glint of a coin, which depend on its size alone.
+struct CoinParts {
+  Mesh face, star, glint;
+};
+
+// A level has dozens of coins of one size: their parts are built once per size (per thread, as
+// the level tool races on several).
+const CoinParts& CoinPartsOf(float r) {
+  thread_local std::map<float, CoinParts> built;
+  if (auto it = built.find(r); it != built.end()) return it->second;
+  if (built.size() >= 16) built.clear();
+  CoinParts parts;
+  ShapeRenderer::AppendExtrusion(parts.face, CircleOutline({0, 0}, r * 0.78f, 16), 0.17f);
+  ShapeRenderer::AppendExtrusion(parts.star, StarOutline({0, 0}, r * 0.5f, r * 0.22f, 5), 0.21f);
+  const float g = r * 0.55f;
+  // A four-point sparkle just in front of the upper-left of the face.
+  const Outline sparkle = {{0, g},  {g * 0.16f, g * 0.16f},   {g, 0},  {g * 0.16f, -g * 0.16f},
+                           {0, -g}, {-g * 0.16f, -g * 0.16f}, {-g, 0}, {-g * 0.16f, g * 0.16f}};
+  ShapeRenderer::AppendExtrusion(parts.glint, sparkle, 0.0f);
+  return built.emplace(r, std::move(parts)).first->second;
+}
+
 class Builder {
  public:
   Builder(Runtime& runtime, const LevelLoadOptions& options) : _runtime(runtime), _options(options) {}
@@ -599,24 +621,15 @@ class Builder {
     auto& rim = coin->AddComponent<ShapeRenderer>();
     rim.SetCylinder(r, 0.12f, 16);
     rim.SetMaterial(piece.Color ? OwnPaint(piece) : Paint(Color::Rgb(214, 140, 18), "CoinRim"));
-    Mesh face;
-    ShapeRenderer::AppendExtrusion(face, CircleOutline({0, 0}, r * 0.78f, 16), 0.17f);
-    Mesh star;
-    ShapeRenderer::AppendExtrusion(star, StarOutline({0, 0}, r * 0.5f, r * 0.22f, 5), 0.21f);
-    Mesh glint;
-    const float g = r * 0.55f;
-    // A four-point sparkle just in front of the upper-left of the face.
-    const Outline sparkle = {{0, g},  {g * 0.16f, g * 0.16f},   {g, 0},  {g * 0.16f, -g * 0.16f},
-                             {0, -g}, {-g * 0.16f, -g * 0.16f}, {-g, 0}, {-g * 0.16f, g * 0.16f}};
-    ShapeRenderer::AppendExtrusion(glint, sparkle, 0.0f);
+    const CoinParts& parts = CoinPartsOf(r);
     auto facePaint = Paint(Color::Rgb(255, 206, 48), "CoinFace");
     // A warm glow of its own, so the face stays bright gold when turned from the light.
     facePaint->SetEmissionColor(Color::Rgb(70, 45, 0));
-    ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, std::move(face), facePaint);
+    ShapeRenderer& faceShape = Part(*coin, "Face", {0, 0, 0}, parts.face, facePaint);
     auto starPaint = Paint(Color::Rgb(255, 232, 120), "CoinStar");
     starPaint->SetEmissionColor(Color::Rgb(110, 90, 20));
-    ShapeRenderer& starShape = Part(*coin, "Star", {0, 0, 0}, std::move(star), starPaint);
-    ShapeRenderer& glintShape = Part(*coin, "Glint", {-r * 0.42f, r * 0.42f, -0.12f}, std::move(glint),
+    ShapeRenderer& starShape = Part(*coin, "Star", {0, 0, 0}, parts.star, starPaint);
+    ShapeRenderer& glintShape = Part(*coin, "Glint", {-r * 0.42f, r * 0.42f, -0.12f}, parts.glint,
                                      Light(Color::Rgb(255, 255, 245), "Glint"));
     auto& spinner = coin->AddComponent<Spinner>();
     spinner.Glint = &glintShape.gameObject();
@@ -970,13 +983,13 @@ Level* LevelLoader::Build(Runtime& runtime, const LevelDocument& document, GameO
 LevelLoadResult LevelLoader::LoadText(Runtime& runtime, std::string_view text, std::string_view fileName,
                                       GameObject* parent, const LevelLoadOptions& options) {
   LevelLoadResult result;
-  IoResult<LevelDocument> parsed = LevelParser::Parse(text, fileName);
+  IoResult<std::shared_ptr<const LevelDocument>> parsed = LevelParser::ParseKept(text, fileName);
   if (!parsed.ok()) {
     result.error = parsed.error;
     runtime.log().Error(result.error);
     return result;
   }
-  result.level = Build(runtime, parsed.value, parent, options);
+  result.level = Build(runtime, *parsed.value, parent, options);
   return result;
 }
 

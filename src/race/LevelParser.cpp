@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/io/Json.h"
 
@@ -612,6 +613,29 @@ platform::IoResult<LevelDocument> LevelParser::Parse(std::string_view text, std:
     // Every member is type-checked before use; this only guards against a slip there.
     return platform::IoResult<LevelDocument>::Failure(file + ": the file could not be read as a level");
   }
+}
+
+platform::IoResult<std::shared_ptr<const LevelDocument>> LevelParser::ParseKept(std::string_view text,
+                                                                                std::string_view fileName) {
+  using Result = platform::IoResult<std::shared_ptr<const LevelDocument>>;
+  struct Kept {
+    std::string text;
+    std::shared_ptr<const LevelDocument> document;
+  };
+  // Per thread, so the tool's parallel races share nothing; most recent first.
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<Kept> kept;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->text != text) continue;
+    std::rotate(kept.begin(), it, it + 1);
+    return Result::Success(kept.front().document);
+  }
+  platform::IoResult<LevelDocument> parsed = Parse(text, fileName);
+  if (!parsed.ok()) return Result::Failure(std::move(parsed.error));
+  auto document = std::make_shared<const LevelDocument>(std::move(parsed.value));
+  if (kept.size() == kKept) kept.pop_back();
+  kept.insert(kept.begin(), Kept{std::string(text), document});
+  return Result::Success(std::move(document));
 }
 
 std::string LevelParser::ToJson(const LevelDocument& doc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace orvane {
 class LevelParser {
  public:
   static platform::IoResult<LevelDocument> Parse(std::string_view text, std::string_view fileName);
+  // Parse, except that a text which parsed lately on this thread is not read again: a level is
+  // raced over and over (retries, the level tool's searches). The document is shared; errors are
+  // never kept, so each names its own file.
+  static platform::IoResult<std::shared_ptr<const LevelDocument>> ParseKept(std::string_view text,
+                                                                           std::string_view fileName);
   // Indented JSON that Parse reads back to the same document.
   static std::string ToJson(const LevelDocument& document);
 

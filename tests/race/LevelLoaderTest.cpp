@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ShapeRenderer.h"
 #include "race/FinishPoint.h"
+#include "race/Gold.h"
 #include "race/GroundPlane.h"
 #include "race/LevelParser.h"
 #include "race/Mover.h"
@@ -348,6 +349,76 @@ TEST_F(LevelLoaderTest, WrittenDocumentsReadBackTheSame) {
   EXPECT_EQ(second.value.Pieces[3].Name, "Mover3");
   EXPECT_EQ(second.value.Pieces[4].Rotation, 10.0f);
   EXPECT_NE(text.find("\"Time\": 2"), std::string::npos) << "floats are written short";
+}
+
+TEST_F(LevelLoaderTest, KeptParsesFollowTheTextAndErrorsNameTheirOwnFile) {
+  const std::string id = "\"Id\": 12";
+  std::string changed = GoodLevel;
+  changed.replace(changed.find(id), id.size(), "\"Id\": 13");
+  const std::string broken = std::string(GoodLevel).substr(0, 80);
+
+  auto first = LevelParser::ParseKept(GoodLevel, "Levels/Level12");
+  ASSERT_TRUE(first.ok()) << first.error;
+  EXPECT_EQ(first.value->Id, 12);
+  auto other = LevelParser::ParseKept(changed, "Levels/Level12");
+  ASSERT_TRUE(other.ok()) << other.error;
+  EXPECT_EQ(other.value->Id, 13) << "a changed text is read again";
+  auto again = LevelParser::ParseKept(GoodLevel, "Levels/Level12");
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value, first.value) << "the same text is not read again";
+
+  for (const char* file : {"first.json", "second.json"}) {
+    auto bad = LevelParser::ParseKept(broken, file);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_EQ(bad.value, nullptr);
+    EXPECT_NE(bad.error.find(file), std::string::npos) << bad.error;
+  }
+
+  // Many other levels in between: the first is read again, to the same document.
+  for (int n = 20; n < 30; ++n) {
+    std::string text = GoodLevel;
+    text.replace(text.find(id), id.size(), "\"Id\": " + std::to_string(n));
+    auto parsed = LevelParser::ParseKept(text, "Levels/Other");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.value->Id, n);
+  }
+  auto late = LevelParser::ParseKept(GoodLevel, "Levels/Level12");
+  ASSERT_TRUE(late.ok());
+  EXPECT_EQ(LevelParser::ToJson(*late.value), LevelParser::ToJson(*first.value));
+}
+
+TEST_F(LevelLoaderTest, CoinsOfEachSizeGetPartsOfTheirSize) {
+  const char* const text = R"({"Level": {"Id": 3, "FinishLine": [30, 0]}, "Pieces": [
+    {"Kind": "Gold", "Name": "Small", "Position": [2, 1]},
+    {"Kind": "Gold", "Name": "Big", "Position": [4, 1], "Shape": {"Type": "Circle", "Radius": 0.8}},
+    {"Kind": "Gold", "Name": "SmallAgain", "Position": [6, 1]}]})";
+  struct Expect {
+    const char* name;
+    float r;  // the coin's drawn radius
+  };
+  const Expect coins[] = {{"Small", 0.44f}, {"Big", 0.88f}, {"SmallAgain", 0.44f}};
+  auto extent = [](const Renderer* part, int axis) {
+    float most = 0;
+    for (const Vector3& v : dynamic_cast<const ShapeRenderer&>(*part).mesh().vertices) most = std::max(most, v[axis]);
+    return most;
+  };
+  // The second load builds from parts made by the first.
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    LevelLoadResult result = LevelLoader::LoadText(runtime, text, "coins");
+    ASSERT_TRUE(result.ok()) << result.error;
+    for (const Expect& c : coins) {
+      SCOPED_TRACE(c.name);
+      GameObject* piece = result.level->gameObject().Find(c.name);
+      ASSERT_NE(piece, nullptr);
+      const Gold* gold = piece->GetComponent<Gold>();
+      ASSERT_NE(gold, nullptr);
+      ASSERT_EQ(gold->CoinDetails.size(), 3u);
+      EXPECT_NEAR(extent(gold->CoinDetails[0], 0), 0.78f * c.r, 1e-4f) << "face";
+      EXPECT_NEAR(extent(gold->CoinDetails[1], 1), 0.5f * c.r, 1e-4f) << "star";
+      EXPECT_NEAR(extent(gold->CoinDetails[2], 0), 0.55f * c.r, 1e-4f) << "glint";
+    }
+  }
 }
 
 TEST_F(LevelLoaderTest, EveryFixtureTrackLoads) {

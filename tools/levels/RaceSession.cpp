@@ -1,9 +1,8 @@
 #include "RaceSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include "InputFeeder.h"
@@ -18,6 +17,7 @@
 #include "platform/io/MemoryPreferenceBackend.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/physics/DebrisBody3D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "profile/ConfigController.h"
@@ -123,18 +123,8 @@ Controller RaceSession::Replay(const InputTrace& trace) {
 }
 
 std::string RaceSession::CheckLevelText(const std::string& text, const std::string& source) {
-  // A search races the same few files thousands of times: parse each text once per process.
-  static std::mutex mutex;
-  static std::map<std::string, std::string> checked;  // source -> text that parsed
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = checked.find(source);
-    if (it != checked.end() && it->second == text) return {};
-  }
-  if (auto parsed = LevelParser::Parse(text, source); !parsed.ok()) return parsed.error;
-  std::lock_guard<std::mutex> lock(mutex);
-  checked[source] = text;
-  return {};
+  // The loader then finds the same text already parsed.
+  return LevelParser::ParseKept(text, source).error;
 }
 
 RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int level, const Controller& controller,
@@ -187,15 +177,19 @@ RaceResult RaceSession::RunText(const std::string& text, const Controller& contr
 }
 
 void RaceSession::SwitchOffDisplayOnly() {
-  // Nothing is drawn, and none of these touches the car, the track or the shared random
-  // generator: wheel models turning, coins turning, the car's shadow, particles, and the
-  // splinters of broken boxes and glass.
+  // Nothing is drawn or heard, and none of these touches the car, the track or the shared random
+  // generator: wheel models turning, coins and keys turning, the car's shadow, particles, and the
+  // splinters of broken boxes and glass. A key's own update only turns its model; its pickup is a
+  // physics callback, which reaches disabled components too.
   const Runtime& rt = *_runtime;
   for (WheelSpinner* c : rt.FindObjectsOfType<WheelSpinner>(true)) c->SetEnabled(false);
   for (Spinner* c : rt.FindObjectsOfType<Spinner>(true)) c->SetEnabled(false);
+  for (Key* c : rt.FindObjectsOfType<Key>(true)) c->SetEnabled(false);
   for (CarShadow* c : rt.FindObjectsOfType<CarShadow>(true)) c->SetEnabled(false);
   for (ParticleSystem* c : rt.FindObjectsOfType<ParticleSystem>(true)) c->SetEnabled(false);
   for (DebrisBody3D* c : rt.FindObjectsOfType<DebrisBody3D>(true)) c->SetEnabled(false);
+  // A car without its engine sound also runs none of the tweens that fade it.
+  if (_car) _car->AccelerateAudioSource = nullptr;
 }
 
 RaceResult RaceSession::Race(const Controller& controller) {
@@ -203,6 +197,8 @@ RaceResult RaceSession::Race(const Controller& controller) {
   SwitchOffDisplayOnly();
   Car& car = *_car;
   RaceResult result;
+  PhysicsWorld& physics = rt.Get<PhysicsWorld>();
+  physics.SetTimeEngineStep(_setup.TimeEngineStep);
 
   // The level load puts the car back to its start; after an end page it then waits frozen.
   car.Respawn();
@@ -311,6 +307,7 @@ RaceResult RaceSession::Race(const Controller& controller) {
   result.Keys = keys;
   result.Rotations = rotations;
   result.Trace = InputTrace::FromEvents(events);
+  result.EngineSeconds = std::chrono::duration<double>(physics.engineStepTime()).count();
   return result;
 }
 

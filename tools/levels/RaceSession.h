@@ -55,6 +55,8 @@ struct RaceSetup {
   float StallSpeed = 0.25f;
   int StallSteps = 150;
   bool RecordPath = false;
+  // Time the physics engine's own step (two clock reads a step), for RaceResult::EngineSeconds.
+  bool TimeEngineStep = false;
 };
 
 struct RaceResult {
@@ -68,6 +70,7 @@ struct RaceResult {
   InputTrace Trace;              // what the finger did
   std::vector<CarState> States;  // the car at every step, when asked for
   std::string Error;             // why the level did not load
+  double EngineSeconds = 0;      // wall time inside the engine's step, when timed
   bool Finished() const { return Outcome == RaceOutcome::Finished; }
 };
 
