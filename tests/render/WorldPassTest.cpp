@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/gl/FontCache.h"
 #include "render/RenderTestSupport.h"
@@ -79,6 +80,86 @@ TEST_F(WorldPassTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
   const Rgb beside = At({1.5f, 0, 10});
   EXPECT_EQ(beside.b, 255);
   EXPECT_EQ(beside.r, 0);
+}
+
+TEST_F(WorldPassTest, WhatAWideGroundHidesStaysHiddenAndWhatShowsPastItIsDrawn) {
+  // A ground across the whole width over the lower half; behind it a wall, and the sky above the
+  // wall. Farther pieces and the sky stop above the rows the ground covers wholly, so each probe
+  // shows what a plain depth test would. Each case paints its own colours, so a pixel left
+  // undrawn (still showing an earlier frame) is caught.
+  enum class Seen { Ground, Wall, Sky, Post };
+  struct Case {
+    const char* what;
+    bool gap;  // a slot through the ground
+    Vector3 probe;
+    Seen expected;
+  };
+  const Case cases[] = {
+      {"ground in front", false, {0, -1, 5.5f}, Seen::Ground},
+      {"wall above the ground", false, {0, 1, 20}, Seen::Wall},
+      {"wall through a gap in the ground", true, {0, -6, 20}, Seen::Wall},
+      {"ground beside the gap", true, {-1, -1, 5.5f}, Seen::Ground},
+      {"sky above the wall", false, {0, 14, 40}, Seen::Sky},
+      {"post in front of the ground", false, {0.8f, -1.5f, 3.5f}, Seen::Post},
+  };
+  int shade = 0;
+  for (const Case& c : cases) {
+    shade += 40;
+    const Color ground = Color::Rgb(200, shade, 0), wall = Color::Rgb(0, shade, 200);
+    std::vector<GameObject*> made;
+    if (c.gap) {
+      // One shape of two blocks, so it spans the whole width with a slot in it.
+      ShapeRenderer& shape = Box({0, 0, 6}, {1, 1, 1}, ground);
+      Mesh mesh;
+      ShapeRenderer::AppendBox(mesh, {-5.2f, -3, 0}, {10, 6, 1});
+      ShapeRenderer::AppendBox(mesh, {5.2f, -3, 0}, {10, 6, 1});
+      shape.SetMesh(std::move(mesh));
+      made.push_back(&shape.gameObject());
+    } else {
+      made.push_back(&Box({0, -3, 6}, {20, 6, 1}, ground).gameObject());
+    }
+    made.push_back(&Box({0, -4, 20}, {80, 20, 1}, wall).gameObject());
+    // A post nearer than the ground, standing down into the rows the ground covers.
+    made.push_back(&Box({0.8f, -2, 4}, {0.4f, 4, 1}, Color::Rgb(shade, 255, 255)).gameObject());
+    const Rgb seen = At(c.probe);
+    switch (c.expected) {
+      case Seen::Ground:
+        EXPECT_TRUE(seen.r == 200 && seen.g == shade && seen.b == 0) << c.what;
+        break;
+      case Seen::Wall:
+        EXPECT_TRUE(seen.r == 0 && seen.g == shade && seen.b == 200) << c.what;
+        break;
+      case Seen::Post:
+        EXPECT_TRUE(seen.r == shade && seen.g == 255 && seen.b == 255) << c.what;
+        break;
+      case Seen::Sky: {
+        const RenderSettings defaults;
+        const Rgba8 top = Rgba8::From(defaults.skyTopColor()), bottom = Rgba8::From(defaults.skyBottomColor());
+        // Somewhere on the gradient between its two ends.
+        auto between = [](int v, int a, int b) { return v >= std::min(a, b) - 1 && v <= std::max(a, b) + 1; };
+        EXPECT_TRUE(between(seen.r, top.r, bottom.r) && between(seen.g, top.g, bottom.g) &&
+                    between(seen.b, top.b, bottom.b))
+            << c.what << ": " << seen.r << " " << seen.g << " " << seen.b;
+        break;
+      }
+    }
+    for (GameObject* o : made) runtime.Destroy(o);
+    runtime.Frame(1.0 / 60);
+  }
+}
+
+TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
+  // Looking down on a floor that fills the lower screen and recedes: a post standing on it is
+  // farther than the floor's nearest edge, yet nearer than the floor in the rows it stands in.
+  camera->transform().SetPosition({0, 3, -2});
+  camera->transform().SetEulerAngles({20, 0, 0});
+  Box({0, -1, 15}, {40, 0.2f, 30}, Color::Rgb(0, 160, 0));
+  Box({0.8f, 0, 8}, {0.4f, 2, 0.4f}, Color::Rgb(255, 0, 0));
+  const Rgb post = At({0.8f, 0, 7.8f});
+  EXPECT_EQ(post.r, 255);
+  EXPECT_EQ(post.g, 0);
+  const Rgb floor = At({-1.5f, -0.9f, 8});
+  EXPECT_EQ(floor.g, 160);
 }
 
 TEST_F(WorldPassTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {

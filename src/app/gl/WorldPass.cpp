@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -374,8 +375,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   // Solids nearest first, so the depth test turns away what lies behind before it is shaded.
   std::stable_sort(_chunks.begin(), _chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth < b.depth; });
   _upload.clear();
+  _placed.clear();
   std::size_t shaped = 0;
   for (const Chunk& chunk : _chunks) {
+    _placed.push_back(Placed{static_cast<std::uint32_t>(_upload.size()), chunk.count});
     _upload.insert(_upload.end(), _opaque.begin() + chunk.first, _opaque.begin() + chunk.first + chunk.count);
     shaped = std::max<std::size_t>(shaped, chunk.first + chunk.count);
   }
@@ -419,6 +422,7 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   place[3][0] = (2.0f * view.areaX + view.areaW) / fw - 1.0f;
   place[3][1] = (2.0f * bottom + view.areaH) / fh - 1.0f;
   const glm::mat4 clip = place * proj;
+  const int skyUntil = FindCoveredRows(view, clip, view.sky);
 
   const int mode = FogMode(settings);
   const Program& program = _programs[mode];
@@ -452,24 +456,48 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   // the driver finish them first (a binning rasterizer then stores and reloads the whole frame).
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _upload.data(), GL_STREAM_DRAW);
 
+  // The camera's part of the frame down to (not including) a row, y down.
+  const int areaBottom = view.pixels.y + view.pixels.height;
+  auto scissorDownTo = [&](int row) {
+    glScissor(view.pixels.x, _frameHeight - row, view.pixels.width, std::max(0, row - view.pixels.y));
+  };
   glEnable(GL_SCISSOR_TEST);
-  glScissor(view.pixels.x, _frameHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
-            view.pixels.height);
+  scissorDownTo(areaBottom);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   if (opaqueCount > 0) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaqueCount));
+    // Runs of solids that reach equally far down; a farther solid stops where nearer ones
+    // have covered every row below (it would only fail the depth test there).
+    std::size_t from = 0;
+    int until = areaBottom;
+    auto drawRun = [&](std::size_t end, int nextUntil) {
+      if (end > from && until > view.pixels.y) {
+        scissorDownTo(until);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(end - from));
+      }
+      from = end;
+      until = nextUntil;
+    };
+    for (const Placed& placed : _placed) {
+      if (placed.until != until) drawRun(placed.first, placed.until);
+    }
+    // Solids that are not a shape's (sprites, lines) come last, over the whole area.
+    const std::size_t shapesEnd = _placed.empty() ? 0 : _placed.back().first + _placed.back().count;
+    if (until != areaBottom) drawRun(shapesEnd, areaBottom);
+    drawRun(opaqueCount, areaBottom);
   }
-  if (skyCount > 0) {
-    // At the far end of the depth range: only where no solid stands. Placed on the camera's
-    // part of the frame, no projection.
+  scissorDownTo(areaBottom);
+  if (skyCount > 0 && skyUntil > view.pixels.y) {
+    // At the far end of the depth range: only where no solid stands, so not over the rows the
+    // solids cover wholly. Placed on the camera's part of the frame, no projection.
     // The sky is never fogged: the plain program, so the pixels it fills take no fog arithmetic.
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    scissorDownTo(skyUntil);
     const Program& plain = _programs[0];
     plain.program.Use();
     glUniformMatrix4fv(plain.projection, 1, GL_FALSE, &place[0][0]);
@@ -478,6 +506,7 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
     program.program.Use();
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
     glDepthFunc(GL_LESS);
+    scissorDownTo(areaBottom);
   }
   if (blendCount > 0) {
     glEnable(GL_BLEND);
@@ -489,6 +518,142 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+}
+
+int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky) {
+  const int areaBottom = view.pixels.y + view.pixels.height;
+  for (Placed& placed : _placed) placed.until = areaBottom;
+  if (_placed.empty() || (!sky && _placed.size() < 2)) return areaBottom;
+  const auto fw = static_cast<float>(_frameWidth);
+  const auto fh = static_cast<float>(_frameHeight);
+  const float left = static_cast<float>(view.pixels.x) + 0.5f;
+  const float right = static_cast<float>(view.pixels.x + view.pixels.width) - 0.5f;
+  const float lowest = static_cast<float>(areaBottom) - 0.5f;
+  const std::uint32_t solids = _placed.back().first + _placed.back().count;
+  _screen.resize(solids);
+  _coverers.clear();
+  for (std::size_t i = 0; i < _placed.size(); ++i) {
+    Extent e{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(), true};
+    for (std::uint32_t v = _placed[i].first; v < _placed[i].first + _placed[i].count; ++v) {
+      const Vertex& p = _upload[v];
+      const Vector4 c = clip * Vector4(p.x, p.y, p.z, 1.0f);
+      if (!(c.w > 1e-6f) || !(-p.z > 0)) {
+        e.inFront = false;
+        continue;
+      }
+      const Pixel at{(c.x / c.w * 0.5f + 0.5f) * fw, (0.5f - c.y / c.w * 0.5f) * fh};
+      _screen[v] = at;
+      e.nearest = std::min(e.nearest, -p.z);
+      e.x0 = std::min(e.x0, at.x);
+      e.x1 = std::max(e.x1, at.x);
+      e.y1 = std::max(e.y1, at.y);
+    }
+    _placed[i].extent = e;
+    // Only a solid across the whole width down to the bottom can cover rows there.
+    if (e.inFront && e.x0 <= left && e.x1 >= right && e.y1 >= lowest) _coverers.push_back(i);
+  }
+  if (_coverers.empty()) return areaBottom;
+  std::sort(_coverers.begin(), _coverers.end(),
+            [&](std::size_t a, std::size_t b) { return _placed[a].extent.nearest < _placed[b].extent.nearest; });
+
+  // The view depth over the part of a shape's faces inside the camera's area at or below a
+  // row: its least and greatest. Across a face 1 / depth is straight in screen space under
+  // perspective (depth itself when orthographic), so the extremes are at the corners of the
+  // face cut down to that rectangle.
+  const float areaLeft = static_cast<float>(view.pixels.x);
+  const float areaRight = static_cast<float>(view.pixels.x + view.pixels.width);
+  std::vector<Vector3> poly, cut;
+  auto depthsBelow = [&](const Placed& placed, float row, float& least, float& most) {
+    least = std::numeric_limits<float>::max();
+    most = std::numeric_limits<float>::lowest();
+    for (std::uint32_t v = placed.first; v + 3 <= placed.first + placed.count; v += 3) {
+      poly.clear();
+      for (std::uint32_t i = v; i < v + 3; ++i) {
+        const float d = -_upload[i].z;
+        poly.emplace_back(_screen[i].x, _screen[i].y, view.orthographic ? d : 1.0f / d);
+      }
+      const float bounds[4] = {areaLeft, areaRight, row, static_cast<float>(areaBottom)};
+      for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        const int axis = edge < 2 ? 0 : 1;
+        const float limit = bounds[edge];
+        const bool keepAbove = edge % 2 == 0;
+        auto inside = [&](const Vector3& p) { return keepAbove ? p[axis] >= limit : p[axis] <= limit; };
+        cut.clear();
+        for (std::size_t j = 0; j < poly.size(); ++j) {
+          const Vector3& p = poly[j];
+          const Vector3& q = poly[(j + 1) % poly.size()];
+          if (inside(p)) cut.push_back(p);
+          if (inside(p) != inside(q)) cut.push_back(p + (q - p) * ((limit - p[axis]) / (q[axis] - p[axis])));
+        }
+        std::swap(poly, cut);
+      }
+      for (const Vector3& p : poly) {
+        const float d = view.orthographic ? p.z : 1.0f / p.z;
+        least = std::min(least, d);
+        most = std::max(most, d);
+      }
+    }
+  };
+  // Rows covered by the nearest k coverers; the same faces on the screen give the same rows, so
+  // a camera standing still finds them once.
+  if (_coverFound.size() != _coverers.size() + 1) _coverFound.assign(_coverers.size() + 1, CoverFound{});
+  auto coveredBy = [&](std::size_t k) {
+    CoverFound& found = _coverFound[k];
+    _cover.clear();
+    for (std::size_t c = 0; c < k; ++c) {
+      const Placed& placed = _placed[_coverers[c]];
+      for (std::uint32_t v = placed.first; v + 3 <= placed.first + placed.count; v += 3) {
+        _cover.push_back(ScreenTriangle{_screen[v], _screen[v + 1], _screen[v + 2]});
+      }
+    }
+    const bool same = found.faces.size() == _cover.size() &&
+                      std::equal(_cover.begin(), _cover.end(), found.faces.begin(), [](const auto& x, const auto& y) {
+                        return x.a.x == y.a.x && x.a.y == y.a.y && x.b.x == y.b.x && x.b.y == y.b.y &&
+                               x.c.x == y.c.x && x.c.y == y.c.y;
+                      });
+    if (!same || found.area != view.pixels) {
+      found.faces = _cover;
+      found.area = view.pixels;
+      found.row = CoveredFromRow(_cover, view.pixels);
+    }
+    return found.row;
+  };
+  std::vector<int> rows(_coverers.size() + 1, -1);
+  std::vector<float> coverDepth(_coverers.size() + 1, 0);
+  auto band = [&](std::size_t k) {
+    if (rows[k] < 0) {
+      rows[k] = k == 0 ? areaBottom : coveredBy(k);
+      float most = 0;
+      for (std::size_t c = 0; c < k; ++c) {
+        float lo = 0, hi = 0;
+        depthsBelow(_placed[_coverers[c]], static_cast<float>(rows[k]), lo, hi);
+        most = std::max(most, hi);
+      }
+      coverDepth[k] = most;
+    }
+    return rows[k];
+  };
+  for (std::size_t i = 0; i < _placed.size(); ++i) {
+    const Extent& e = _placed[i].extent;
+    if (!e.inFront) continue;
+    // Coverers that come before this solid by their nearest point, itself not among them.
+    std::size_t k = 0;
+    while (k < _coverers.size() && _coverers[k] != i && _placed[_coverers[k]].extent.nearest <= e.nearest) ++k;
+    // The most of them whose faces in their covered rows all lie nearer than this solid's
+    // faces there: it fails the depth test on every pixel of those rows.
+    for (; k > 0; --k) {
+      const int row = band(k);
+      if (static_cast<float>(row) >= e.y1) break;
+      float least = 0, most = 0;
+      depthsBelow(_placed[i], static_cast<float>(row), least, most);
+      if (coverDepth[k] * 1.0001f < least) {
+        _placed[i].until = row;
+        break;
+      }
+    }
+  }
+  return sky ? band(_coverers.size()) : areaBottom;
 }
 
 void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points, const std::vector<Rgba8>& colors,

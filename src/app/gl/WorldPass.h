@@ -8,6 +8,7 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/ui/TextAnchor.h"
+#include "app/gl/CoverBand.h"
 #include "app/gl/Gl.h"
 #include "app/gl/ShaderProgram.h"
 #include "app/gl/UiBatch.h"
@@ -79,6 +80,23 @@ class WorldPass {
     std::uint32_t first;
     std::uint32_t count;
   };
+  struct Extent {
+    float nearest;     // view depth
+    float x0, x1, y1;  // frame pixels, y down
+    bool inFront;
+  };
+  // A shape's solids in the upload, and the row (y down) their draw may stop at.
+  struct Placed {
+    std::uint32_t first;
+    std::uint32_t count;
+    int until = 0;
+    Extent extent{};
+  };
+  struct CoverFound {
+    std::vector<ScreenTriangle> faces;
+    PixelRect area;
+    int row = 0;
+  };
   struct Label {
     float depth;
     std::uint32_t sequence;
@@ -125,6 +143,9 @@ class WorldPass {
   // A soft round sprite facing the camera: solid core, rim fading to nothing.
   void AddSoftDisc(const View& view, const platform::Vector3& centre, float radius, Rgba8 color);
   void DrawTriangles(const View& view, const platform::RenderSettings& settings);
+  // Sets where each shape's draw may stop: above the rows that nearer solids spanning the
+  // camera's width cover wholly, as they would fail the depth test there. Returns the sky's.
+  int FindCoveredRows(const View& view, const glm::mat4& clip, bool sky);
   void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
 
@@ -145,6 +166,11 @@ class WorldPass {
   std::vector<Vertex> _blendVertices;
   std::vector<Vertex> _upload;
   std::vector<Chunk> _chunks;
+  std::vector<Placed> _placed;
+  std::vector<Pixel> _screen;
+  std::vector<std::size_t> _coverers;
+  std::vector<ScreenTriangle> _cover;
+  std::vector<CoverFound> _coverFound;
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
   SceneLists _scene;
