@@ -162,6 +162,47 @@ TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
   EXPECT_EQ(floor.g, 160);
 }
 
+TEST_F(WorldPassTest, SolidsThatComeGoOrAreSwitchedOffShowAtOnce) {
+  ShapeRenderer& first = Box({-1, 0, 10}, {1, 1, 1}, Color::Rgb(255, 0, 0));
+  EXPECT_EQ(At({-1, 0, 10}).r, 255);
+  Box({1, 0, 10}, {1, 1, 1}, Color::Rgb(0, 255, 0));
+  EXPECT_EQ(At({1, 0, 10}).g, 255);
+  first.gameObject().SetActive(false);
+  EXPECT_NE(At({-1, 0, 10}).r, 255);
+  first.gameObject().SetActive(true);
+  first.SetEnabled(false);
+  EXPECT_NE(At({-1, 0, 10}).r, 255);
+}
+
+TEST_F(WorldPassTest, TwoRuntimesBuiltAlikeEachShowTheirOwnScene) {
+  // Built in the same steps, their generations match: each must still be drawn from its own.
+  auto build = [](Runtime& r, Color color) {
+    r.Get<Input>().SetWindowSize(kWidth, kHeight);
+    GameObject* cam = r.CreateObject("Main Camera");
+    cam->SetTag(Camera::MainCameraTag);
+    cam->AddComponent<Camera>();
+    GameObject* o = r.CreateObject("Box");
+    o->transform().SetPosition({0, 0, 10});
+    auto& shape = o->AddComponent<ShapeRenderer>();
+    shape.SetBox({2, 2, 1});
+    auto material = Material::Create(color);
+    material->SetUnlit(true);
+    shape.SetMaterial(material);
+    r.Frame(1.0 / 60);
+  };
+  auto centre = [](Runtime& r) {
+    const Picture p = test::RenderPicture(r, kWidth, kHeight);
+    return Split(p.Rgba(kWidth / 2, kHeight / 2));
+  };
+  Runtime red, blue;
+  build(red, Color::Rgb(255, 0, 0));
+  build(blue, Color::Rgb(0, 0, 255));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(centre(red).r, 255);
+    EXPECT_EQ(centre(blue).b, 255);
+  }
+}
+
 TEST_F(WorldPassTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {
   // A long road whose centre is nearer the camera than the car on its far end: sorted as one
   // piece it would be drawn last and hide the car.

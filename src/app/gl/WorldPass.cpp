@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -76,6 +77,14 @@ void main() {
 )";
 
 constexpr float Log2E = 1.44269504f;
+
+// One to a runtime, made on first use: the generations of two runtimes start alike, so the
+// scene lists of one are never taken for the other's.
+struct SceneStamp {
+  SceneStamp() : serial(++next) {}
+  std::uint64_t serial;
+  static inline std::atomic<std::uint64_t> next{0};
+};
 
 Color Clamp01(Color c) {
   return Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -717,7 +726,11 @@ const WorldPass::Bounds& WorldPass::BoundsOf(const platform::ShapeRenderer& shap
 }
 
 void WorldPass::GatherScene(platform::Runtime& runtime) {
-  // One walk over the scene a frame: every camera reads the same lists, in the scene's order.
+  // One walk over the scene, kept while nothing comes, goes, moves in the tree or is switched
+  // on or off: every camera reads the same lists, in the scene's order.
+  const SceneKey key{runtime.Get<SceneStamp>().serial, runtime.hierarchyGeneration(), runtime.activityGeneration()};
+  if (_sceneKey && *_sceneKey == key) return;
+  _sceneKey = key;
   _scene.shapes.clear();
   _scene.sprites.clear();
   _scene.lines.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -174,6 +175,13 @@ class WorldPass {
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
   SceneLists _scene;
+  struct SceneKey {
+    std::uint64_t runtime;
+    std::uint64_t hierarchy;
+    std::uint64_t activity;
+    bool operator==(const SceneKey&) const = default;
+  };
+  std::optional<SceneKey> _sceneKey;
   std::unordered_map<const std::type_info*, Kind> _kinds;
   std::vector<Sun> _suns;
   platform::Color _ambient;
