@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "app/gl/RuntimeStamp.h"
 #include "app/gl/SpriteShape.h"
 #include "app/gl/TextDrawer.h"
 
@@ -77,14 +77,6 @@ void main() {
 )";
 
 constexpr float Log2E = 1.44269504f;
-
-// One to a runtime, made on first use: the generations of two runtimes start alike, so the
-// scene lists of one are never taken for the other's.
-struct SceneStamp {
-  SceneStamp() : serial(++next) {}
-  std::uint64_t serial;
-  static inline std::atomic<std::uint64_t> next{0};
-};
 
 Color Clamp01(Color c) {
   return Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -224,8 +216,9 @@ void WorldPass::FillSky(const PixelRect& area, const platform::RenderSettings& s
   _batch.Flush();
 }
 
-void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
+void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight, int shownUntil) {
   ++_frame;
+  _shownUntil = shownUntil;
   _triangleCount = 0;
   _frameWidth = std::max(1, pixelWidth);
   _frameHeight = std::max(1, pixelHeight);
@@ -431,7 +424,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   place[3][0] = (2.0f * view.areaX + view.areaW) / fw - 1.0f;
   place[3][1] = (2.0f * bottom + view.areaH) / fh - 1.0f;
   const glm::mat4 clip = place * proj;
-  const int skyUntil = FindCoveredRows(view, clip, view.sky);
+  // Rows the UI covers with solid colour need none of the world either.
+  const int shownBottom = std::clamp(_shownUntil, view.pixels.y, view.pixels.y + view.pixels.height);
+  const int skyUntil = std::min(FindCoveredRows(view, clip, view.sky), shownBottom);
+  for (Placed& placed : _placed) placed.until = std::min(placed.until, shownBottom);
 
   const int mode = FogMode(settings);
   const Program& program = _programs[mode];
@@ -466,7 +462,7 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _upload.data(), GL_STREAM_DRAW);
 
   // The camera's part of the frame down to (not including) a row, y down.
-  const int areaBottom = view.pixels.y + view.pixels.height;
+  const int areaBottom = shownBottom;
   auto scissorDownTo = [&](int row) {
     glScissor(view.pixels.x, _frameHeight - row, view.pixels.width, std::max(0, row - view.pixels.y));
   };
@@ -728,7 +724,7 @@ const WorldPass::Bounds& WorldPass::BoundsOf(const platform::ShapeRenderer& shap
 void WorldPass::GatherScene(platform::Runtime& runtime) {
   // One walk over the scene, kept while nothing comes, goes, moves in the tree or is switched
   // on or off: every camera reads the same lists, in the scene's order.
-  const SceneKey key{runtime.Get<SceneStamp>().serial, runtime.hierarchyGeneration(), runtime.activityGeneration()};
+  const SceneKey key{RuntimeStamp(runtime), runtime.hierarchyGeneration(), runtime.activityGeneration()};
   if (_sceneKey && *_sceneKey == key) return;
   _sceneKey = key;
   _scene.shapes.clear();

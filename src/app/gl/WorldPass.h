@@ -49,8 +49,10 @@ class WorldPass {
   WorldPass& operator=(const WorldPass&) = delete;
 
   bool Init(std::string& why);
-  // Draws into the bound framebuffer of this size. The UI batch must have begun on it.
-  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+  // Draws into the bound framebuffer of this size. The UI batch must have begun on it. Rows
+  // from `shownUntil` (y down) on are left to what is drawn over them: solid UI that covers
+  // them wholly.
+  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight, int shownUntil);
 
   // Flat shading of a face with outward unit normal n: base x (ambient + lights) + emission.
   static platform::Color Shade(const platform::Color& base, const platform::Color& emission,
@@ -190,6 +192,7 @@ class WorldPass {
   std::size_t _triangleCount = 0;
   int _frameWidth = 1;
   int _frameHeight = 1;
+  int _shownUntil = 1;
 };
 
 }  // namespace orvane::render
