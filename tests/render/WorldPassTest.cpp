@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -172,6 +174,47 @@ TEST_F(WorldPassTest, SolidsThatComeGoOrAreSwitchedOffShowAtOnce) {
   first.gameObject().SetActive(true);
   first.SetEnabled(false);
   EXPECT_NE(At({-1, 0, 10}).r, 255);
+}
+
+TEST_F(WorldPassTest, AStillSolidRedrawnShowsEveryChangeToItsLookPlaceOrLight) {
+  // A lit box under a camera standing still, drawn frame after frame: each change must show
+  // in the very next picture.
+  unlit = false;
+  GameObject* sun = runtime.CreateObject("Sun");
+  auto& light = sun->AddComponent<Light>();
+  light.SetType(LightType::Directional);
+  sun->transform().SetEulerAngles({0, 0, 0});  // shining along +z, straight at the box's face
+  ShapeRenderer& box = Box({0, 0, 10}, {2, 2, 1}, Color::Rgb(200, 0, 0));
+  const Rgb lit = At({0, 0, 9.5f});
+  ASSERT_GT(lit.r, 0);
+  EXPECT_EQ(At({0, 0, 9.5f}).r, lit.r);  // unchanged: the same
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Vector3 probe;
+    std::function<bool(const Rgb&)> shows;
+  };
+  auto green = [](const Rgb& c) { return c.g > 0 && c.r == 0 && c.b == 0; };
+  const Change changes[] = {
+      {"colour of its material", [&] { box.material()->SetColor(Color::Rgb(0, 200, 0)); }, {0, 0, 9.5f}, green},
+      {"the light dimmed", [&] { light.SetIntensity(0.2f); }, {0, 0, 9.5f},
+       [&](const Rgb& c) { return green(c) && c.g < lit.r; }},
+      {"moved aside", [&] { box.transform().SetPosition({2, 0, 10}); }, {0, 0, 9.5f},
+       [](const Rgb& c) { return c.b > 100; }},  // the sky where it stood
+      {"back and made wider", [&] {
+         box.transform().SetPosition({0, 0, 10});
+         box.SetBox({6, 2, 1});
+       },
+       {2.5f, 0, 9.5f}, green},
+      {"made narrower where it stands", [&] { box.SetBox({2, 2, 1}); }, {2.5f, 0, 9.5f},
+       [](const Rgb& c) { return c.b > 100; }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const Rgb seen = At(c.probe);
+    EXPECT_TRUE(c.shows(seen)) << c.what << ": " << seen.r << " " << seen.g << " " << seen.b;
+  }
 }
 
 TEST_F(WorldPassTest, TwoRuntimesBuiltAlikeEachShowTheirOwnScene) {

@@ -92,13 +92,16 @@ Rgba8 Opaque(const Color& c) {
   return out;
 }
 
-// Material colour and look of a renderer; a renderer with no material is drawn light grey.
-struct Surface {
-  Color base{0.8f, 0.8f, 0.8f, 1.0f};
-  Color emission{0, 0, 0, 0};
-  bool unlit = false;
-  bool fogged = true;
-};
+bool SameLighting(const std::vector<WorldPass::Sun>& a, const Color& ambientA, const std::vector<WorldPass::Sun>& b,
+                  const Color& ambientB) {
+  if (!(ambientA == ambientB) || a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].direction != b[i].direction || !(a[i].color == b[i].color)) return false;
+  }
+  return true;
+}
+
+// A renderer with no material is drawn light grey.
 Surface SurfaceOf(const platform::Renderer& renderer) {
   Surface s;
   if (const auto& m = renderer.material()) {
@@ -239,6 +242,11 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   }
   if (_suns.empty()) _suns.push_back(DefaultSun());
   _ambient = settings.ambientLight();
+  if (!SameLighting(_suns, _ambient, _litSuns, _litAmbient)) {
+    ++_lighting;
+    _litSuns = _suns;
+    _litAmbient = _ambient;
+  }
 
   glViewport(0, 0, _frameWidth, _frameHeight);
   glDisable(GL_SCISSOR_TEST);
@@ -279,6 +287,13 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   for (auto it = _bounds.begin(); it != _bounds.end();) {
     if (_frame - it->second.seen > 1) {
       it = _bounds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = _shaped.begin(); it != _shaped.end();) {
+    if (_frame - it->second.seen > 1) {
+      it = _shaped.erase(it);
     } else {
       ++it;
     }
@@ -789,8 +804,6 @@ WorldPass::Kind WorldPass::KindOf(platform::Component& component) {
 }
 
 void WorldPass::CollectShapes(const View& view) {
-  std::vector<Vector3> points(3);
-  std::vector<Rgba8> colors(3);
   for (platform::ShapeRenderer* shape : _scene.shapes) {
     if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
     const platform::Mesh& mesh = shape->mesh();
@@ -803,10 +816,72 @@ void WorldPass::CollectShapes(const View& view) {
     const Bounds& bounds = BoundsOf(*shape);
     if (!view.MaySee(Transform(view.view, Transform(model, bounds.centre)), bounds.radius * maxScale)) continue;
 
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     const Surface surface = SurfaceOf(*shape);
     const auto chunkStart = static_cast<std::uint32_t>(_opaque.size());
     const int order = shape->sortingOrder();
+    // A shape that did not move under a camera that did not move, lit alike, gives the same
+    // faces: they are kept from the last frame.
+    Shaped& kept = _shaped[shape];
+    kept.seen = _frame;
+    const std::uint64_t instance = shape->gameObject().instanceId();
+    const bool same = kept.instance == instance && kept.version == shape->shapeVersion() && kept.model == model &&
+                      kept.view == view.view && kept.proj == view.proj && kept.near == view.near &&
+                      kept.far == view.far && kept.orthographic == view.orthographic && kept.eye == view.eye &&
+                      kept.forward == view.forward && kept.lighting == _lighting && kept.order == order &&
+                      kept.surface == surface;
+    if (same) {
+      _opaque.insert(_opaque.end(), kept.opaque.begin(), kept.opaque.end());
+      std::uint32_t from = 0;
+      for (const KeptBlend& b : kept.blended) {
+        const auto first = static_cast<std::uint32_t>(_blendVertices.size());
+        _blendVertices.insert(_blendVertices.end(), kept.blendVertices.begin() + from,
+                              kept.blendVertices.begin() + from + b.count);
+        _blended.push_back(Blended{b.depth, order, static_cast<std::uint32_t>(_blended.size()), first, b.count});
+        from += b.count;
+      }
+    } else {
+      const std::size_t blendedStart = _blended.size();
+      CollectFaces(view, *shape, model, surface, order);
+      kept.instance = instance;
+      kept.version = shape->shapeVersion();
+      kept.model = model;
+      kept.view = view.view;
+      kept.proj = view.proj;
+      kept.near = view.near;
+      kept.far = view.far;
+      kept.orthographic = view.orthographic;
+      kept.eye = view.eye;
+      kept.forward = view.forward;
+      kept.lighting = _lighting;
+      kept.order = order;
+      kept.surface = surface;
+      kept.opaque.assign(_opaque.begin() + chunkStart, _opaque.end());
+      kept.blended.clear();
+      kept.blendVertices.clear();
+      for (std::size_t b = blendedStart; b < _blended.size(); ++b) {
+        const Blended& item = _blended[b];
+        kept.blended.push_back(KeptBlend{item.depth, item.count});
+        kept.blendVertices.insert(kept.blendVertices.end(), _blendVertices.begin() + item.first,
+                                  _blendVertices.begin() + item.first + item.count);
+      }
+    }
+    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
+    if (chunkEnd > chunkStart) {
+      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
+      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
+    }
+  }
+}
+
+void WorldPass::CollectFaces(const View& view, const platform::ShapeRenderer& shape, const glm::mat4& model,
+                             const Surface& surface, int order) {
+  std::vector<Vector3>& points = _points;
+  std::vector<Rgba8>& colors = _colors;
+  points.resize(3);
+  colors.resize(3);
+  const platform::Mesh& mesh = shape.mesh();
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+  {
     const std::size_t count = mesh.vertices.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       const auto ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
@@ -832,11 +907,6 @@ void WorldPass::CollectShapes(const View& view) {
       points[2] = Transform(view.view, c);
       colors[0] = colors[1] = colors[2] = Rgba8::From(color);
       AddPolygon(view, points, colors, order, surface.fogged);
-    }
-    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
-    if (chunkEnd > chunkStart) {
-      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
-      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
     }
   }
 }

@@ -31,6 +31,15 @@ namespace orvane::render {
 
 class TextDrawer;
 
+// Material colour and look of a renderer.
+struct Surface {
+  platform::Color base{0.8f, 0.8f, 0.8f, 1.0f};
+  platform::Color emission{0, 0, 0, 0};
+  bool unlit = false;
+  bool fogged = true;
+  bool operator==(const Surface&) const = default;
+};
+
 // The world as each camera sees it. Solids are flat-shaded per face on the CPU (the scene's
 // directional lights, or a fixed sun), put into view space and drawn with the depth buffer; the
 // shader lays the fog over them from view depth. Each camera clears its part of the frame by its
@@ -135,6 +144,8 @@ class WorldPass {
   void GatherScene(platform::Runtime& runtime);
   Kind KindOf(platform::Component& component);
   void CollectShapes(const View& view);
+  void CollectFaces(const View& view, const platform::ShapeRenderer& shape, const glm::mat4& model,
+                    const Surface& surface, int order);
   void CollectSprites(const View& view);
   void CollectLines(const View& view);
   void CollectLabels(const View& view, const platform::RenderSettings& settings);
@@ -188,6 +199,33 @@ class WorldPass {
   std::vector<Sun> _suns;
   platform::Color _ambient;
   std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
+  // A shape's faces as the last frame collected them, and what they followed from.
+  struct KeptBlend {
+    float depth;
+    std::uint32_t count;
+  };
+  struct Shaped {
+    std::uint64_t instance = 0;
+    std::uint64_t version = 0;
+    long long seen = 0;
+    glm::mat4 model{0.0f}, view{0.0f}, proj{0.0f};
+    float near = 0, far = 0;
+    bool orthographic = false;
+    platform::Vector3 eye{0, 0, 0}, forward{0, 0, 0};
+    std::uint64_t lighting = 0;
+    int order = 0;
+    Surface surface;
+    std::vector<Vertex> opaque;
+    std::vector<KeptBlend> blended;
+    std::vector<Vertex> blendVertices;
+  };
+  std::unordered_map<const platform::ShapeRenderer*, Shaped> _shaped;
+  std::vector<platform::Vector3> _points;
+  std::vector<Rgba8> _colors;
+  // Bumped when the lights or the ambient change.
+  std::uint64_t _lighting = 1;
+  std::vector<Sun> _litSuns;
+  platform::Color _litAmbient{0, 0, 0, 0};
   long long _frame = 0;
   std::size_t _triangleCount = 0;
   int _frameWidth = 1;
