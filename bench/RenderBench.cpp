@@ -77,11 +77,13 @@ void main() { outColor = texture(uTexture, vUv); })";
 
 enum class Screen { Menu, Race };
 
-double ThreadSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double ThreadSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 bool Prepare(HeadlessGame& game, Screen screen) {
   if (!game.BootToMenu()) return false;
@@ -124,19 +126,33 @@ void RenderGl(benchmark::State& state, Screen screen, double goal) {
   // The main thread's own time handing a frame over (walking the scene, building and uploading
   // triangles, the driver's binning): the part a binning rasterizer does not spread over its threads.
   double submitSeconds = 0;
-  std::int64_t frames = 0;
+  // Every thread's CPU time for a frame and for the floor: the work the rasterizer's threads do,
+  // whatever share of the machine they got.
+  double frameCpuSeconds = 0, floorCpuSeconds = 0;
+  std::int64_t frames = 0, floors = 0;
   AlternatingRatio(
       state, 4, goal,
       [&] {
+        const double cpuBefore = ProcessSeconds();
         const double before = ThreadSeconds();
         drawn = renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why) && drawn;
         submitSeconds += ThreadSeconds() - before;
         ++frames;
         glFinish();
+        frameCpuSeconds += ProcessSeconds() - cpuBefore;
       },
-      [&] { floor.Draw(); });
+      [&] {
+        const double cpuBefore = ProcessSeconds();
+        floor.Draw();
+        floorCpuSeconds += ProcessSeconds() - cpuBefore;
+        ++floors;
+      });
   if (!drawn) state.SkipWithError(why.c_str());
   state.counters["submit_cpu_ms"] = frames > 0 ? submitSeconds / static_cast<double>(frames) * 1e3 : 0.0;
+  state.counters["cpu_ratio"] = floors > 0 && floorCpuSeconds > 0
+                                    ? frameCpuSeconds / static_cast<double>(frames) /
+                                          (floorCpuSeconds / static_cast<double>(floors))
+                                    : 0.0;
   state.counters["world_triangles"] = static_cast<double>(renderer.worldTriangles());
   state.counters["ui_draw_calls"] = static_cast<double>(renderer.uiDrawCalls());
 }

@@ -8,6 +8,9 @@
 #include "render/RenderTestSupport.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -80,6 +83,52 @@ TEST_F(SceneRendererTest, CanvasImageLandsInThePngWithNoDisplay) {
   EXPECT_TRUE(loaded.rgba == target.rgba);
 
   EXPECT_NE(target.SavePng(dir / "missing-folder" / "shot.png"), "");
+}
+
+TEST_F(SceneRendererTest, WorldUnderASolidBarShowsAgainOnceTheBarGoes) {
+  // A green world behind everything, and a solid blue bar across the bottom of the canvas.
+  GameObject* cam = runtime.CreateObject("Main Camera");
+  cam->SetTag(Camera::MainCameraTag);
+  cam->AddComponent<Camera>();
+  GameObject* wall = runtime.CreateObject("Wall");
+  wall->transform().SetPosition({0, 0, 10});
+  auto& shape = wall->AddComponent<ShapeRenderer>();
+  shape.SetBox({100, 100, 1});
+  auto material = Material::Create(Color::Rgb(0, 200, 0));
+  material->SetUnlit(true);
+  shape.SetMaterial(material);
+  GameObject* bar = runtime.CreateObject("Bar", image->gameObject().parent());
+  RectTransform& rt = RectTransform::Of(*bar);
+  rt.SetAnchors({0, 0}, {1, 0});
+  rt.SetPivot({0.5f, 0});
+  rt.SetSizeDelta({0, 50});
+  rt.SetAnchoredPosition({0, 0});
+  bar->AddComponent<Image>().SetColor(Color::Rgb(0, 0, 255));
+  runtime.Frame(1.0 / 60);
+
+  const unsigned blue = Rgba(0, 0, 255), green = Rgba(0, 200, 0);
+  const Picture first = test::RenderPicture(runtime, kWidth, kHeight);
+  EXPECT_EQ(first.Rgba(kWidth / 2, kHeight - 5), blue);
+  EXPECT_EQ(first.Rgba(5, kHeight / 2), green);
+  // Drawn again, the world is left out under the bar: the same picture.
+  const Picture second = test::RenderPicture(runtime, kWidth, kHeight);
+  EXPECT_TRUE(second.rgba == first.rgba);
+  // The bar see-through, then gone: the world shows there at once, not what was last drawn.
+  bar->GetComponent<Image>()->SetColor(Color{0, 0, 1, 0.5f});
+  runtime.Frame(1.0 / 60);
+  const unsigned half = test::RenderPicture(runtime, kWidth, kHeight).Rgba(kWidth / 2, kHeight - 5);
+  EXPECT_NE(half, blue);
+  EXPECT_GT((half >> 16) & 255, 50u);  // green shows through
+  bar->SetActive(false);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(RenderAndRead(kWidth / 2, kHeight - 5), green);
+  bar->SetActive(true);
+  bar->GetComponent<Image>()->SetColor(Color::Rgb(0, 0, 255));
+  runtime.Frame(1.0 / 60);
+  RenderAndRead(0, 0);
+  bar->SetActive(false);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(RenderAndRead(kWidth / 2, kHeight - 5), green);
 }
 
 TEST_F(SceneRendererTest, FillsAndGroupAlphaChangeWhatIsDrawn) {

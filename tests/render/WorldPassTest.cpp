@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/gl/FontCache.h"
 #include "render/RenderTestSupport.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -79,6 +82,168 @@ TEST_F(WorldPassTest, NearerSolidCoversFartherOneAndBothCoverTheSky) {
   const Rgb beside = At({1.5f, 0, 10});
   EXPECT_EQ(beside.b, 255);
   EXPECT_EQ(beside.r, 0);
+}
+
+TEST_F(WorldPassTest, WhatAWideGroundHidesStaysHiddenAndWhatShowsPastItIsDrawn) {
+  // A ground across the whole width over the lower half; behind it a wall, and the sky above the
+  // wall. Farther pieces and the sky stop above the rows the ground covers wholly, so each probe
+  // shows what a plain depth test would. Each case paints its own colours, so a pixel left
+  // undrawn (still showing an earlier frame) is caught.
+  enum class Seen { Ground, Wall, Sky, Post };
+  struct Case {
+    const char* what;
+    bool gap;  // a slot through the ground
+    Vector3 probe;
+    Seen expected;
+  };
+  const Case cases[] = {
+      {"ground in front", false, {0, -1, 5.5f}, Seen::Ground},
+      {"wall above the ground", false, {0, 1, 20}, Seen::Wall},
+      {"wall through a gap in the ground", true, {0, -6, 20}, Seen::Wall},
+      {"ground beside the gap", true, {-1, -1, 5.5f}, Seen::Ground},
+      {"sky above the wall", false, {0, 14, 40}, Seen::Sky},
+      {"post in front of the ground", false, {0.8f, -1.5f, 3.5f}, Seen::Post},
+  };
+  int shade = 0;
+  for (const Case& c : cases) {
+    shade += 40;
+    const Color ground = Color::Rgb(200, shade, 0), wall = Color::Rgb(0, shade, 200);
+    std::vector<GameObject*> made;
+    if (c.gap) {
+      // One shape of two blocks, so it spans the whole width with a slot in it.
+      ShapeRenderer& shape = Box({0, 0, 6}, {1, 1, 1}, ground);
+      Mesh mesh;
+      ShapeRenderer::AppendBox(mesh, {-5.2f, -3, 0}, {10, 6, 1});
+      ShapeRenderer::AppendBox(mesh, {5.2f, -3, 0}, {10, 6, 1});
+      shape.SetMesh(std::move(mesh));
+      made.push_back(&shape.gameObject());
+    } else {
+      made.push_back(&Box({0, -3, 6}, {20, 6, 1}, ground).gameObject());
+    }
+    made.push_back(&Box({0, -4, 20}, {80, 20, 1}, wall).gameObject());
+    // A post nearer than the ground, standing down into the rows the ground covers.
+    made.push_back(&Box({0.8f, -2, 4}, {0.4f, 4, 1}, Color::Rgb(shade, 255, 255)).gameObject());
+    const Rgb seen = At(c.probe);
+    switch (c.expected) {
+      case Seen::Ground:
+        EXPECT_TRUE(seen.r == 200 && seen.g == shade && seen.b == 0) << c.what;
+        break;
+      case Seen::Wall:
+        EXPECT_TRUE(seen.r == 0 && seen.g == shade && seen.b == 200) << c.what;
+        break;
+      case Seen::Post:
+        EXPECT_TRUE(seen.r == shade && seen.g == 255 && seen.b == 255) << c.what;
+        break;
+      case Seen::Sky: {
+        const RenderSettings defaults;
+        const Rgba8 top = Rgba8::From(defaults.skyTopColor()), bottom = Rgba8::From(defaults.skyBottomColor());
+        // Somewhere on the gradient between its two ends.
+        auto between = [](int v, int a, int b) { return v >= std::min(a, b) - 1 && v <= std::max(a, b) + 1; };
+        EXPECT_TRUE(between(seen.r, top.r, bottom.r) && between(seen.g, top.g, bottom.g) &&
+                    between(seen.b, top.b, bottom.b))
+            << c.what << ": " << seen.r << " " << seen.g << " " << seen.b;
+        break;
+      }
+    }
+    for (GameObject* o : made) runtime.Destroy(o);
+    runtime.Frame(1.0 / 60);
+  }
+}
+
+TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
+  // Looking down on a floor that fills the lower screen and recedes: a post standing on it is
+  // farther than the floor's nearest edge, yet nearer than the floor in the rows it stands in.
+  camera->transform().SetPosition({0, 3, -2});
+  camera->transform().SetEulerAngles({20, 0, 0});
+  Box({0, -1, 15}, {40, 0.2f, 30}, Color::Rgb(0, 160, 0));
+  Box({0.8f, 0, 8}, {0.4f, 2, 0.4f}, Color::Rgb(255, 0, 0));
+  const Rgb post = At({0.8f, 0, 7.8f});
+  EXPECT_EQ(post.r, 255);
+  EXPECT_EQ(post.g, 0);
+  const Rgb floor = At({-1.5f, -0.9f, 8});
+  EXPECT_EQ(floor.g, 160);
+}
+
+TEST_F(WorldPassTest, SolidsThatComeGoOrAreSwitchedOffShowAtOnce) {
+  ShapeRenderer& first = Box({-1, 0, 10}, {1, 1, 1}, Color::Rgb(255, 0, 0));
+  EXPECT_EQ(At({-1, 0, 10}).r, 255);
+  Box({1, 0, 10}, {1, 1, 1}, Color::Rgb(0, 255, 0));
+  EXPECT_EQ(At({1, 0, 10}).g, 255);
+  first.gameObject().SetActive(false);
+  EXPECT_NE(At({-1, 0, 10}).r, 255);
+  first.gameObject().SetActive(true);
+  first.SetEnabled(false);
+  EXPECT_NE(At({-1, 0, 10}).r, 255);
+}
+
+TEST_F(WorldPassTest, AStillSolidRedrawnShowsEveryChangeToItsLookPlaceOrLight) {
+  // A lit box under a camera standing still, drawn frame after frame: each change must show
+  // in the very next picture.
+  unlit = false;
+  GameObject* sun = runtime.CreateObject("Sun");
+  auto& light = sun->AddComponent<Light>();
+  light.SetType(LightType::Directional);
+  sun->transform().SetEulerAngles({0, 0, 0});  // shining along +z, straight at the box's face
+  ShapeRenderer& box = Box({0, 0, 10}, {2, 2, 1}, Color::Rgb(200, 0, 0));
+  const Rgb lit = At({0, 0, 9.5f});
+  ASSERT_GT(lit.r, 0);
+  EXPECT_EQ(At({0, 0, 9.5f}).r, lit.r);  // unchanged: the same
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Vector3 probe;
+    std::function<bool(const Rgb&)> shows;
+  };
+  auto green = [](const Rgb& c) { return c.g > 0 && c.r == 0 && c.b == 0; };
+  const Change changes[] = {
+      {"colour of its material", [&] { box.material()->SetColor(Color::Rgb(0, 200, 0)); }, {0, 0, 9.5f}, green},
+      {"the light dimmed", [&] { light.SetIntensity(0.2f); }, {0, 0, 9.5f},
+       [&](const Rgb& c) { return green(c) && c.g < lit.r; }},
+      {"moved aside", [&] { box.transform().SetPosition({2, 0, 10}); }, {0, 0, 9.5f},
+       [](const Rgb& c) { return c.b > 100; }},  // the sky where it stood
+      {"back and made wider", [&] {
+         box.transform().SetPosition({0, 0, 10});
+         box.SetBox({6, 2, 1});
+       },
+       {2.5f, 0, 9.5f}, green},
+      {"made narrower where it stands", [&] { box.SetBox({2, 2, 1}); }, {2.5f, 0, 9.5f},
+       [](const Rgb& c) { return c.b > 100; }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const Rgb seen = At(c.probe);
+    EXPECT_TRUE(c.shows(seen)) << c.what << ": " << seen.r << " " << seen.g << " " << seen.b;
+  }
+}
+
+TEST_F(WorldPassTest, TwoRuntimesBuiltAlikeEachShowTheirOwnScene) {
+  // Built in the same steps, their generations match: each must still be drawn from its own.
+  auto build = [](Runtime& r, Color color) {
+    r.Get<Input>().SetWindowSize(kWidth, kHeight);
+    GameObject* cam = r.CreateObject("Main Camera");
+    cam->SetTag(Camera::MainCameraTag);
+    cam->AddComponent<Camera>();
+    GameObject* o = r.CreateObject("Box");
+    o->transform().SetPosition({0, 0, 10});
+    auto& shape = o->AddComponent<ShapeRenderer>();
+    shape.SetBox({2, 2, 1});
+    auto material = Material::Create(color);
+    material->SetUnlit(true);
+    shape.SetMaterial(material);
+    r.Frame(1.0 / 60);
+  };
+  auto centre = [](Runtime& r) {
+    const Picture p = test::RenderPicture(r, kWidth, kHeight);
+    return Split(p.Rgba(kWidth / 2, kHeight / 2));
+  };
+  Runtime red, blue;
+  build(red, Color::Rgb(255, 0, 0));
+  build(blue, Color::Rgb(0, 0, 255));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(centre(red).r, 255);
+    EXPECT_EQ(centre(blue).b, 255);
+  }
 }
 
 TEST_F(WorldPassTest, LongThinPieceDoesNotDrawOverWhatStandsOnIt) {

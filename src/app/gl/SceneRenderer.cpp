@@ -1,10 +1,13 @@
 #include "app/gl/SceneRenderer.h"
 
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/ui/EventSystem.h"
 #include "app/gl/FontCache.h"
 #include "app/gl/GlContext.h"
 #include "app/gl/GlyphAtlas.h"
+#include "app/gl/RuntimeStamp.h"
 #include "app/gl/TextDrawer.h"
 #include "app/gl/UiBatch.h"
 #include "app/gl/UiPass.h"
@@ -32,11 +35,23 @@ bool SceneRenderer::Init(std::string& why) {
 void SceneRenderer::Render(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
   if (!_ready) return;
   _batch->Begin(pixelWidth, pixelHeight, _atlas->texture(), _atlas->whiteUv());
-  _world->Draw(runtime, pixelWidth, pixelHeight);
+  // The world is left out of the rows the last frame's solid UI covered wholly; should this
+  // frame's cover less, the world is drawn again whole before the UI.
+  const CoverKey key{RuntimeStamp(runtime), pixelWidth, pixelHeight};
+  const int shownUntil = _uiCover && _uiCover->key == key ? _uiCover->from : pixelHeight;
+  _world->Draw(runtime, pixelWidth, pixelHeight, shownUntil);
   // A binning rasterizer starts on what it has been given only at a flush: the world gets drawn
   // while the UI is gathered.
   glFlush();
-  if (auto* events = runtime.Find<platform::EventSystem>()) _ui->Draw(events->CollectDrawList(), pixelWidth, pixelHeight);
+  std::vector<platform::UiDrawItem> items;
+  if (auto* events = runtime.Find<platform::EventSystem>()) items = events->CollectDrawList();
+  const int coverFrom = _ui->SolidCoverFrom(items, pixelWidth, pixelHeight);
+  if (coverFrom > shownUntil) {
+    _batch->Begin(pixelWidth, pixelHeight, _atlas->texture(), _atlas->whiteUv());
+    _world->Draw(runtime, pixelWidth, pixelHeight, pixelHeight);
+  }
+  _uiCover = UiCover{key, coverFrom};
+  _ui->Draw(items, pixelWidth, pixelHeight);
   _batch->Flush();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/gl/FrameBuffer.h"
@@ -60,6 +62,17 @@ class SceneRenderer {
   FrameBuffer _frame;
   FrameBuffer _shown;
   bool _ready = false;
+  // From which row (y down) the last frame's solid UI covered the frame, and for what.
+  struct CoverKey {
+    std::uint64_t runtime;
+    int width, height;
+    bool operator==(const CoverKey&) const = default;
+  };
+  struct UiCover {
+    CoverKey key;
+    int from;
+  };
+  std::optional<UiCover> _uiCover;
 };
 
 // A headless context with its renderer: screenshots, the level tool's previews, tests.

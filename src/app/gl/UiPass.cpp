@@ -94,17 +94,52 @@ std::vector<Vector2> ClipToRect(const std::vector<Vector2>& poly, Vector2 lo, Ve
 
 UiPass::UiPass(UiBatch& batch, TextDrawer& text) : _batch(batch), _text(text) {}
 
-void UiPass::SetClip(const UiDrawItem& item) {
-  if (!item.clipped) {
-    _batch.SetClip(std::nullopt);
-    return;
-  }
+std::optional<PixelRect> UiPass::ClipOf(const UiDrawItem& item) const {
+  if (!item.clipped) return std::nullopt;
   const float x0 = std::floor(item.clip.xMin());
   const float x1 = std::ceil(item.clip.xMax());
   const float y0 = std::floor(static_cast<float>(_screenHeight) - item.clip.yMax());
   const float y1 = std::ceil(static_cast<float>(_screenHeight) - item.clip.yMin());
-  _batch.SetClip(PixelRect{static_cast<int>(x0), static_cast<int>(y0), std::max(0, static_cast<int>(x1 - x0)),
-                           std::max(0, static_cast<int>(y1 - y0))});
+  return PixelRect{static_cast<int>(x0), static_cast<int>(y0), std::max(0, static_cast<int>(x1 - x0)),
+                   std::max(0, static_cast<int>(y1 - y0))};
+}
+
+void UiPass::SetClip(const UiDrawItem& item) { _batch.SetClip(ClipOf(item)); }
+
+int UiPass::SolidCoverFrom(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
+  _screenHeight = screenHeight;
+  _cover.clear();
+  for (const UiDrawItem& item : items) {
+    const auto* image = dynamic_cast<const platform::Image*>(item.graphic);
+    if (!image || item.color.a < 1.0f || Rgba8::From(item.color).a != 255) continue;
+    if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+    if (image->type() == platform::ImageType::Filled && image->fillAmount() < 1.0f) continue;
+    const auto kind = SpriteShape::Classify(image->sprite(), image->type() == platform::ImageType::Sliced);
+    if (kind != SpriteShape::Kind::Block && kind != SpriteShape::Kind::Gradient) continue;
+    const Vector2 bl(item.corners[0]), tl(item.corners[1]), tr(item.corners[2]), br(item.corners[3]);
+    // Upright only: the rectangle's sides along the screen's.
+    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y) continue;
+    const Rect local = image->rectTransform().rect();
+    const Rect box = image->drawRect();
+    if (local.width == 0 || local.height == 0) continue;
+    // The drawn box within the element's rectangle, in pixels, y down.
+    auto mapX = [&](float x) { return bl.x + (br.x - bl.x) * (x - local.x) / local.width; };
+    auto mapY = [&](float y) {
+      return static_cast<float>(screenHeight) - (bl.y + (tl.y - bl.y) * (y - local.y) / local.height);
+    };
+    float x0 = std::min(mapX(box.xMin()), mapX(box.xMax())), x1 = std::max(mapX(box.xMin()), mapX(box.xMax()));
+    float y0 = std::min(mapY(box.yMin()), mapY(box.yMax())), y1 = std::max(mapY(box.yMin()), mapY(box.yMax()));
+    if (const auto clip = ClipOf(item)) {
+      x0 = std::max(x0, static_cast<float>(clip->x));
+      x1 = std::min(x1, static_cast<float>(clip->x + clip->width));
+      y0 = std::max(y0, static_cast<float>(clip->y));
+      y1 = std::min(y1, static_cast<float>(clip->y + clip->height));
+    }
+    if (!(x1 > x0 && y1 > y0)) continue;
+    _cover.push_back(ScreenTriangle{{x0, y0}, {x1, y0}, {x1, y1}});
+    _cover.push_back(ScreenTriangle{{x0, y0}, {x1, y1}, {x0, y1}});
+  }
+  return CoveredFromRow(_cover, PixelRect{0, 0, screenWidth, screenHeight});
 }
 
 bool UiPass::OffScreen(const UiDrawItem& item, int screenWidth) const {

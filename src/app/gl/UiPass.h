@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "platform/ui/UiDrawItem.h"
+#include <optional>
+
+#include "app/gl/CoverBand.h"
 #include "app/gl/UiBatch.h"
 
 namespace orvane::platform {
@@ -22,6 +25,10 @@ class UiPass {
   UiPass(UiBatch& batch, TextDrawer& text);
 
   void Draw(const std::vector<platform::UiDrawItem>& items, int screenWidth, int screenHeight);
+  // The first row (y down) from which solid plain rectangles of the list (alpha 1, upright,
+  // within their masks) cover every row to the bottom; screenHeight when none do. Nothing of
+  // the world shows under those rows.
+  int SolidCoverFrom(const std::vector<platform::UiDrawItem>& items, int screenWidth, int screenHeight);
 
  private:
   struct Frame;  // maps the element's local rectangle onto the screen
@@ -32,7 +39,10 @@ class UiPass {
 
   UiBatch& _batch;
   TextDrawer& _text;
+  std::optional<PixelRect> ClipOf(const platform::UiDrawItem& item) const;
+
   int _screenHeight = 0;
+  std::vector<ScreenTriangle> _cover;
 };
 
 }  // namespace orvane::render

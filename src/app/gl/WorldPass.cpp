@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -17,6 +18,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "app/gl/RuntimeStamp.h"
 #include "app/gl/SpriteShape.h"
 #include "app/gl/TextDrawer.h"
 
@@ -90,13 +92,16 @@ Rgba8 Opaque(const Color& c) {
   return out;
 }
 
-// Material colour and look of a renderer; a renderer with no material is drawn light grey.
-struct Surface {
-  Color base{0.8f, 0.8f, 0.8f, 1.0f};
-  Color emission{0, 0, 0, 0};
-  bool unlit = false;
-  bool fogged = true;
-};
+bool SameLighting(const std::vector<WorldPass::Sun>& a, const Color& ambientA, const std::vector<WorldPass::Sun>& b,
+                  const Color& ambientB) {
+  if (!(ambientA == ambientB) || a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].direction != b[i].direction || !(a[i].color == b[i].color)) return false;
+  }
+  return true;
+}
+
+// A renderer with no material is drawn light grey.
 Surface SurfaceOf(const platform::Renderer& renderer) {
   Surface s;
   if (const auto& m = renderer.material()) {
@@ -214,8 +219,9 @@ void WorldPass::FillSky(const PixelRect& area, const platform::RenderSettings& s
   _batch.Flush();
 }
 
-void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight) {
+void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight, int shownUntil) {
   ++_frame;
+  _shownUntil = shownUntil;
   _triangleCount = 0;
   _frameWidth = std::max(1, pixelWidth);
   _frameHeight = std::max(1, pixelHeight);
@@ -236,6 +242,11 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   }
   if (_suns.empty()) _suns.push_back(DefaultSun());
   _ambient = settings.ambientLight();
+  if (!SameLighting(_suns, _ambient, _litSuns, _litAmbient)) {
+    ++_lighting;
+    _litSuns = _suns;
+    _litAmbient = _ambient;
+  }
 
   glViewport(0, 0, _frameWidth, _frameHeight);
   glDisable(GL_SCISSOR_TEST);
@@ -276,6 +287,13 @@ void WorldPass::Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight
   for (auto it = _bounds.begin(); it != _bounds.end();) {
     if (_frame - it->second.seen > 1) {
       it = _bounds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = _shaped.begin(); it != _shaped.end();) {
+    if (_frame - it->second.seen > 1) {
+      it = _shaped.erase(it);
     } else {
       ++it;
     }
@@ -374,8 +392,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   // Solids nearest first, so the depth test turns away what lies behind before it is shaded.
   std::stable_sort(_chunks.begin(), _chunks.end(), [](const Chunk& a, const Chunk& b) { return a.depth < b.depth; });
   _upload.clear();
+  _placed.clear();
   std::size_t shaped = 0;
   for (const Chunk& chunk : _chunks) {
+    _placed.push_back(Placed{static_cast<std::uint32_t>(_upload.size()), chunk.count});
     _upload.insert(_upload.end(), _opaque.begin() + chunk.first, _opaque.begin() + chunk.first + chunk.count);
     shaped = std::max<std::size_t>(shaped, chunk.first + chunk.count);
   }
@@ -419,6 +439,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   place[3][0] = (2.0f * view.areaX + view.areaW) / fw - 1.0f;
   place[3][1] = (2.0f * bottom + view.areaH) / fh - 1.0f;
   const glm::mat4 clip = place * proj;
+  // Rows the UI covers with solid colour need none of the world either.
+  const int shownBottom = std::clamp(_shownUntil, view.pixels.y, view.pixels.y + view.pixels.height);
+  const int skyUntil = std::min(FindCoveredRows(view, clip, view.sky), shownBottom);
+  for (Placed& placed : _placed) placed.until = std::min(placed.until, shownBottom);
 
   const int mode = FogMode(settings);
   const Program& program = _programs[mode];
@@ -452,24 +476,48 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   // the driver finish them first (a binning rasterizer then stores and reloads the whole frame).
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), _upload.data(), GL_STREAM_DRAW);
 
+  // The camera's part of the frame down to (not including) a row, y down.
+  const int areaBottom = shownBottom;
+  auto scissorDownTo = [&](int row) {
+    glScissor(view.pixels.x, _frameHeight - row, view.pixels.width, std::max(0, row - view.pixels.y));
+  };
   glEnable(GL_SCISSOR_TEST);
-  glScissor(view.pixels.x, _frameHeight - (view.pixels.y + view.pixels.height), view.pixels.width,
-            view.pixels.height);
+  scissorDownTo(areaBottom);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   if (opaqueCount > 0) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaqueCount));
+    // Runs of solids that reach equally far down; a farther solid stops where nearer ones
+    // have covered every row below (it would only fail the depth test there).
+    std::size_t from = 0;
+    int until = areaBottom;
+    auto drawRun = [&](std::size_t end, int nextUntil) {
+      if (end > from && until > view.pixels.y) {
+        scissorDownTo(until);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(from), static_cast<GLsizei>(end - from));
+      }
+      from = end;
+      until = nextUntil;
+    };
+    for (const Placed& placed : _placed) {
+      if (placed.until != until) drawRun(placed.first, placed.until);
+    }
+    // Solids that are not a shape's (sprites, lines) come last, over the whole area.
+    const std::size_t shapesEnd = _placed.empty() ? 0 : _placed.back().first + _placed.back().count;
+    if (until != areaBottom) drawRun(shapesEnd, areaBottom);
+    drawRun(opaqueCount, areaBottom);
   }
-  if (skyCount > 0) {
-    // At the far end of the depth range: only where no solid stands. Placed on the camera's
-    // part of the frame, no projection.
+  scissorDownTo(areaBottom);
+  if (skyCount > 0 && skyUntil > view.pixels.y) {
+    // At the far end of the depth range: only where no solid stands, so not over the rows the
+    // solids cover wholly. Placed on the camera's part of the frame, no projection.
     // The sky is never fogged: the plain program, so the pixels it fills take no fog arithmetic.
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    scissorDownTo(skyUntil);
     const Program& plain = _programs[0];
     plain.program.Use();
     glUniformMatrix4fv(plain.projection, 1, GL_FALSE, &place[0][0]);
@@ -478,6 +526,7 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
     program.program.Use();
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, &clip[0][0]);
     glDepthFunc(GL_LESS);
+    scissorDownTo(areaBottom);
   }
   if (blendCount > 0) {
     glEnable(GL_BLEND);
@@ -489,6 +538,142 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+}
+
+int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky) {
+  const int areaBottom = view.pixels.y + view.pixels.height;
+  for (Placed& placed : _placed) placed.until = areaBottom;
+  if (_placed.empty() || (!sky && _placed.size() < 2)) return areaBottom;
+  const auto fw = static_cast<float>(_frameWidth);
+  const auto fh = static_cast<float>(_frameHeight);
+  const float left = static_cast<float>(view.pixels.x) + 0.5f;
+  const float right = static_cast<float>(view.pixels.x + view.pixels.width) - 0.5f;
+  const float lowest = static_cast<float>(areaBottom) - 0.5f;
+  const std::uint32_t solids = _placed.back().first + _placed.back().count;
+  _screen.resize(solids);
+  _coverers.clear();
+  for (std::size_t i = 0; i < _placed.size(); ++i) {
+    Extent e{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(), true};
+    for (std::uint32_t v = _placed[i].first; v < _placed[i].first + _placed[i].count; ++v) {
+      const Vertex& p = _upload[v];
+      const Vector4 c = clip * Vector4(p.x, p.y, p.z, 1.0f);
+      if (!(c.w > 1e-6f) || !(-p.z > 0)) {
+        e.inFront = false;
+        continue;
+      }
+      const Pixel at{(c.x / c.w * 0.5f + 0.5f) * fw, (0.5f - c.y / c.w * 0.5f) * fh};
+      _screen[v] = at;
+      e.nearest = std::min(e.nearest, -p.z);
+      e.x0 = std::min(e.x0, at.x);
+      e.x1 = std::max(e.x1, at.x);
+      e.y1 = std::max(e.y1, at.y);
+    }
+    _placed[i].extent = e;
+    // Only a solid across the whole width down to the bottom can cover rows there.
+    if (e.inFront && e.x0 <= left && e.x1 >= right && e.y1 >= lowest) _coverers.push_back(i);
+  }
+  if (_coverers.empty()) return areaBottom;
+  std::sort(_coverers.begin(), _coverers.end(),
+            [&](std::size_t a, std::size_t b) { return _placed[a].extent.nearest < _placed[b].extent.nearest; });
+
+  // The view depth over the part of a shape's faces inside the camera's area at or below a
+  // row: its least and greatest. Across a face 1 / depth is straight in screen space under
+  // perspective (depth itself when orthographic), so the extremes are at the corners of the
+  // face cut down to that rectangle.
+  const float areaLeft = static_cast<float>(view.pixels.x);
+  const float areaRight = static_cast<float>(view.pixels.x + view.pixels.width);
+  std::vector<Vector3> poly, cut;
+  auto depthsBelow = [&](const Placed& placed, float row, float& least, float& most) {
+    least = std::numeric_limits<float>::max();
+    most = std::numeric_limits<float>::lowest();
+    for (std::uint32_t v = placed.first; v + 3 <= placed.first + placed.count; v += 3) {
+      poly.clear();
+      for (std::uint32_t i = v; i < v + 3; ++i) {
+        const float d = -_upload[i].z;
+        poly.emplace_back(_screen[i].x, _screen[i].y, view.orthographic ? d : 1.0f / d);
+      }
+      const float bounds[4] = {areaLeft, areaRight, row, static_cast<float>(areaBottom)};
+      for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        const int axis = edge < 2 ? 0 : 1;
+        const float limit = bounds[edge];
+        const bool keepAbove = edge % 2 == 0;
+        auto inside = [&](const Vector3& p) { return keepAbove ? p[axis] >= limit : p[axis] <= limit; };
+        cut.clear();
+        for (std::size_t j = 0; j < poly.size(); ++j) {
+          const Vector3& p = poly[j];
+          const Vector3& q = poly[(j + 1) % poly.size()];
+          if (inside(p)) cut.push_back(p);
+          if (inside(p) != inside(q)) cut.push_back(p + (q - p) * ((limit - p[axis]) / (q[axis] - p[axis])));
+        }
+        std::swap(poly, cut);
+      }
+      for (const Vector3& p : poly) {
+        const float d = view.orthographic ? p.z : 1.0f / p.z;
+        least = std::min(least, d);
+        most = std::max(most, d);
+      }
+    }
+  };
+  // Rows covered by the nearest k coverers; the same faces on the screen give the same rows, so
+  // a camera standing still finds them once.
+  if (_coverFound.size() != _coverers.size() + 1) _coverFound.assign(_coverers.size() + 1, CoverFound{});
+  auto coveredBy = [&](std::size_t k) {
+    CoverFound& found = _coverFound[k];
+    _cover.clear();
+    for (std::size_t c = 0; c < k; ++c) {
+      const Placed& placed = _placed[_coverers[c]];
+      for (std::uint32_t v = placed.first; v + 3 <= placed.first + placed.count; v += 3) {
+        _cover.push_back(ScreenTriangle{_screen[v], _screen[v + 1], _screen[v + 2]});
+      }
+    }
+    const bool same = found.faces.size() == _cover.size() &&
+                      std::equal(_cover.begin(), _cover.end(), found.faces.begin(), [](const auto& x, const auto& y) {
+                        return x.a.x == y.a.x && x.a.y == y.a.y && x.b.x == y.b.x && x.b.y == y.b.y &&
+                               x.c.x == y.c.x && x.c.y == y.c.y;
+                      });
+    if (!same || found.area != view.pixels) {
+      found.faces = _cover;
+      found.area = view.pixels;
+      found.row = CoveredFromRow(_cover, view.pixels);
+    }
+    return found.row;
+  };
+  std::vector<int> rows(_coverers.size() + 1, -1);
+  std::vector<float> coverDepth(_coverers.size() + 1, 0);
+  auto band = [&](std::size_t k) {
+    if (rows[k] < 0) {
+      rows[k] = k == 0 ? areaBottom : coveredBy(k);
+      float most = 0;
+      for (std::size_t c = 0; c < k; ++c) {
+        float lo = 0, hi = 0;
+        depthsBelow(_placed[_coverers[c]], static_cast<float>(rows[k]), lo, hi);
+        most = std::max(most, hi);
+      }
+      coverDepth[k] = most;
+    }
+    return rows[k];
+  };
+  for (std::size_t i = 0; i < _placed.size(); ++i) {
+    const Extent& e = _placed[i].extent;
+    if (!e.inFront) continue;
+    // Coverers that come before this solid by their nearest point, itself not among them.
+    std::size_t k = 0;
+    while (k < _coverers.size() && _coverers[k] != i && _placed[_coverers[k]].extent.nearest <= e.nearest) ++k;
+    // The most of them whose faces in their covered rows all lie nearer than this solid's
+    // faces there: it fails the depth test on every pixel of those rows.
+    for (; k > 0; --k) {
+      const int row = band(k);
+      if (static_cast<float>(row) >= e.y1) break;
+      float least = 0, most = 0;
+      depthsBelow(_placed[i], static_cast<float>(row), least, most);
+      if (coverDepth[k] * 1.0001f < least) {
+        _placed[i].until = row;
+        break;
+      }
+    }
+  }
+  return sky ? band(_coverers.size()) : areaBottom;
 }
 
 void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points, const std::vector<Rgba8>& colors,
@@ -552,7 +737,11 @@ const WorldPass::Bounds& WorldPass::BoundsOf(const platform::ShapeRenderer& shap
 }
 
 void WorldPass::GatherScene(platform::Runtime& runtime) {
-  // One walk over the scene a frame: every camera reads the same lists, in the scene's order.
+  // One walk over the scene, kept while nothing comes, goes, moves in the tree or is switched
+  // on or off: every camera reads the same lists, in the scene's order.
+  const SceneKey key{RuntimeStamp(runtime), runtime.hierarchyGeneration(), runtime.activityGeneration()};
+  if (_sceneKey && *_sceneKey == key) return;
+  _sceneKey = key;
   _scene.shapes.clear();
   _scene.sprites.clear();
   _scene.lines.clear();
@@ -615,8 +804,6 @@ WorldPass::Kind WorldPass::KindOf(platform::Component& component) {
 }
 
 void WorldPass::CollectShapes(const View& view) {
-  std::vector<Vector3> points(3);
-  std::vector<Rgba8> colors(3);
   for (platform::ShapeRenderer* shape : _scene.shapes) {
     if (!shape->visible() || !view.Sees(shape->gameObject().layer())) continue;
     const platform::Mesh& mesh = shape->mesh();
@@ -629,10 +816,72 @@ void WorldPass::CollectShapes(const View& view) {
     const Bounds& bounds = BoundsOf(*shape);
     if (!view.MaySee(Transform(view.view, Transform(model, bounds.centre)), bounds.radius * maxScale)) continue;
 
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     const Surface surface = SurfaceOf(*shape);
     const auto chunkStart = static_cast<std::uint32_t>(_opaque.size());
     const int order = shape->sortingOrder();
+    // A shape that did not move under a camera that did not move, lit alike, gives the same
+    // faces: they are kept from the last frame.
+    Shaped& kept = _shaped[shape];
+    kept.seen = _frame;
+    const std::uint64_t instance = shape->gameObject().instanceId();
+    const bool same = kept.instance == instance && kept.version == shape->shapeVersion() && kept.model == model &&
+                      kept.view == view.view && kept.proj == view.proj && kept.near == view.near &&
+                      kept.far == view.far && kept.orthographic == view.orthographic && kept.eye == view.eye &&
+                      kept.forward == view.forward && kept.lighting == _lighting && kept.order == order &&
+                      kept.surface == surface;
+    if (same) {
+      _opaque.insert(_opaque.end(), kept.opaque.begin(), kept.opaque.end());
+      std::uint32_t from = 0;
+      for (const KeptBlend& b : kept.blended) {
+        const auto first = static_cast<std::uint32_t>(_blendVertices.size());
+        _blendVertices.insert(_blendVertices.end(), kept.blendVertices.begin() + from,
+                              kept.blendVertices.begin() + from + b.count);
+        _blended.push_back(Blended{b.depth, order, static_cast<std::uint32_t>(_blended.size()), first, b.count});
+        from += b.count;
+      }
+    } else {
+      const std::size_t blendedStart = _blended.size();
+      CollectFaces(view, *shape, model, surface, order);
+      kept.instance = instance;
+      kept.version = shape->shapeVersion();
+      kept.model = model;
+      kept.view = view.view;
+      kept.proj = view.proj;
+      kept.near = view.near;
+      kept.far = view.far;
+      kept.orthographic = view.orthographic;
+      kept.eye = view.eye;
+      kept.forward = view.forward;
+      kept.lighting = _lighting;
+      kept.order = order;
+      kept.surface = surface;
+      kept.opaque.assign(_opaque.begin() + chunkStart, _opaque.end());
+      kept.blended.clear();
+      kept.blendVertices.clear();
+      for (std::size_t b = blendedStart; b < _blended.size(); ++b) {
+        const Blended& item = _blended[b];
+        kept.blended.push_back(KeptBlend{item.depth, item.count});
+        kept.blendVertices.insert(kept.blendVertices.end(), _blendVertices.begin() + item.first,
+                                  _blendVertices.begin() + item.first + item.count);
+      }
+    }
+    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
+    if (chunkEnd > chunkStart) {
+      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
+      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
+    }
+  }
+}
+
+void WorldPass::CollectFaces(const View& view, const platform::ShapeRenderer& shape, const glm::mat4& model,
+                             const Surface& surface, int order) {
+  std::vector<Vector3>& points = _points;
+  std::vector<Rgba8>& colors = _colors;
+  points.resize(3);
+  colors.resize(3);
+  const platform::Mesh& mesh = shape.mesh();
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+  {
     const std::size_t count = mesh.vertices.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       const auto ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
@@ -658,11 +907,6 @@ void WorldPass::CollectShapes(const View& view) {
       points[2] = Transform(view.view, c);
       colors[0] = colors[1] = colors[2] = Rgba8::From(color);
       AddPolygon(view, points, colors, order, surface.fogged);
-    }
-    const auto chunkEnd = static_cast<std::uint32_t>(_opaque.size());
-    if (chunkEnd > chunkStart) {
-      const float depth = -Transform(view.view, Transform(model, bounds.centre)).z;
-      _chunks.push_back(Chunk{depth, chunkStart, chunkEnd - chunkStart});
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/ui/TextAnchor.h"
+#include "app/gl/CoverBand.h"
 #include "app/gl/Gl.h"
 #include "app/gl/ShaderProgram.h"
 #include "app/gl/UiBatch.h"
@@ -29,6 +31,15 @@ namespace orvane::render {
 
 class TextDrawer;
 
+// Material colour and look of a renderer.
+struct Surface {
+  platform::Color base{0.8f, 0.8f, 0.8f, 1.0f};
+  platform::Color emission{0, 0, 0, 0};
+  bool unlit = false;
+  bool fogged = true;
+  bool operator==(const Surface&) const = default;
+};
+
 // The world as each camera sees it. Solids are flat-shaded per face on the CPU (the scene's
 // directional lights, or a fixed sun), put into view space and drawn with the depth buffer; the
 // shader lays the fog over them from view depth. Each camera clears its part of the frame by its
@@ -47,8 +58,10 @@ class WorldPass {
   WorldPass& operator=(const WorldPass&) = delete;
 
   bool Init(std::string& why);
-  // Draws into the bound framebuffer of this size. The UI batch must have begun on it.
-  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight);
+  // Draws into the bound framebuffer of this size. The UI batch must have begun on it. Rows
+  // from `shownUntil` (y down) on are left to what is drawn over them: solid UI that covers
+  // them wholly.
+  void Draw(platform::Runtime& runtime, int pixelWidth, int pixelHeight, int shownUntil);
 
   // Flat shading of a face with outward unit normal n: base x (ambient + lights) + emission.
   static platform::Color Shade(const platform::Color& base, const platform::Color& emission,
@@ -78,6 +91,23 @@ class WorldPass {
     float depth;  // of the shape's centre
     std::uint32_t first;
     std::uint32_t count;
+  };
+  struct Extent {
+    float nearest;     // view depth
+    float x0, x1, y1;  // frame pixels, y down
+    bool inFront;
+  };
+  // A shape's solids in the upload, and the row (y down) their draw may stop at.
+  struct Placed {
+    std::uint32_t first;
+    std::uint32_t count;
+    int until = 0;
+    Extent extent{};
+  };
+  struct CoverFound {
+    std::vector<ScreenTriangle> faces;
+    PixelRect area;
+    int row = 0;
   };
   struct Label {
     float depth;
@@ -114,6 +144,8 @@ class WorldPass {
   void GatherScene(platform::Runtime& runtime);
   Kind KindOf(platform::Component& component);
   void CollectShapes(const View& view);
+  void CollectFaces(const View& view, const platform::ShapeRenderer& shape, const glm::mat4& model,
+                    const Surface& surface, int order);
   void CollectSprites(const View& view);
   void CollectLines(const View& view);
   void CollectLabels(const View& view, const platform::RenderSettings& settings);
@@ -125,6 +157,9 @@ class WorldPass {
   // A soft round sprite facing the camera: solid core, rim fading to nothing.
   void AddSoftDisc(const View& view, const platform::Vector3& centre, float radius, Rgba8 color);
   void DrawTriangles(const View& view, const platform::RenderSettings& settings);
+  // Sets where each shape's draw may stop: above the rows that nearer solids spanning the
+  // camera's width cover wholly, as they would fail the depth test there. Returns the sky's.
+  int FindCoveredRows(const View& view, const glm::mat4& clip, bool sky);
   void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
 
@@ -145,17 +180,57 @@ class WorldPass {
   std::vector<Vertex> _blendVertices;
   std::vector<Vertex> _upload;
   std::vector<Chunk> _chunks;
+  std::vector<Placed> _placed;
+  std::vector<Pixel> _screen;
+  std::vector<std::size_t> _coverers;
+  std::vector<ScreenTriangle> _cover;
+  std::vector<CoverFound> _coverFound;
   std::vector<Blended> _blended;
   std::vector<Label> _labels;
   SceneLists _scene;
+  struct SceneKey {
+    std::uint64_t runtime;
+    std::uint64_t hierarchy;
+    std::uint64_t activity;
+    bool operator==(const SceneKey&) const = default;
+  };
+  std::optional<SceneKey> _sceneKey;
   std::unordered_map<const std::type_info*, Kind> _kinds;
   std::vector<Sun> _suns;
   platform::Color _ambient;
   std::unordered_map<const platform::ShapeRenderer*, Bounds> _bounds;
+  // A shape's faces as the last frame collected them, and what they followed from.
+  struct KeptBlend {
+    float depth;
+    std::uint32_t count;
+  };
+  struct Shaped {
+    std::uint64_t instance = 0;
+    std::uint64_t version = 0;
+    long long seen = 0;
+    glm::mat4 model{0.0f}, view{0.0f}, proj{0.0f};
+    float near = 0, far = 0;
+    bool orthographic = false;
+    platform::Vector3 eye{0, 0, 0}, forward{0, 0, 0};
+    std::uint64_t lighting = 0;
+    int order = 0;
+    Surface surface;
+    std::vector<Vertex> opaque;
+    std::vector<KeptBlend> blended;
+    std::vector<Vertex> blendVertices;
+  };
+  std::unordered_map<const platform::ShapeRenderer*, Shaped> _shaped;
+  std::vector<platform::Vector3> _points;
+  std::vector<Rgba8> _colors;
+  // Bumped when the lights or the ambient change.
+  std::uint64_t _lighting = 1;
+  std::vector<Sun> _litSuns;
+  platform::Color _litAmbient{0, 0, 0, 0};
   long long _frame = 0;
   std::size_t _triangleCount = 0;
   int _frameWidth = 1;
   int _frameHeight = 1;
+  int _shownUntil = 1;
 };
 
 }  // namespace orvane::render
