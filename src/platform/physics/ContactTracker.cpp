@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -35,13 +36,20 @@ void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, 
 
 }  // namespace
 
-bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
+bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) const {
+  // A component list only changes with the activity generation, and the tree's shape with the
+  // hierarchy generation: while both and the host stand, what was found still holds.
+  const std::uint64_t activity = _runtime.activityGeneration();
+  const std::uint64_t generation = _runtime.hierarchyGeneration();
+  if (collider._listenKnown && collider._listenActivity == activity && collider._listenGeneration == generation &&
+      collider._listenHost == collider._host) {
+    return (collider._listenHooks & hooks) != 0;
+  }
   const GameObject& own = collider.gameObject();
   const Rigidbody2D* host = collider._host;
   const GameObject* hostObject = host && &host->gameObject() != &own ? &host->gameObject() : nullptr;
   const std::uint64_t version = own.componentsVersion();
   const std::uint64_t hostVersion = hostObject ? hostObject->componentsVersion() : 0;
-  const std::uint64_t generation = own.runtime().hierarchyGeneration();
   if (!collider._listenKnown || collider._listenVersion != version || collider._listenHost != host ||
       collider._listenHostVersion != hostVersion || collider._listenGeneration != generation) {
     static constexpr unsigned kAll[] = {Component::CollisionEnterHook, Component::CollisionStayHook,
@@ -64,6 +72,7 @@ bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
     collider._listenHostVersion = hostVersion;
     collider._listenGeneration = generation;
   }
+  collider._listenActivity = activity;
   return (collider._listenHooks & hooks) != 0;
 }
 
@@ -222,8 +231,9 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   _changed.clear();
   for (auto& [key, pair] : _pairs) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
-      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
-            {true, true}});
+      // Trigger callbacks carry no velocity.
+      const Vector2 relative = pair.trigger ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
+      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}});
     }
   }
   const std::uint64_t erasures = _erasures;

@@ -18,6 +18,7 @@ namespace orvane::platform {
 
 class Collider2D;
 class Component;
+class Runtime;
 
 // Turns the engine's per-fixture, per-chain-edge contacts into one contact per collider pair:
 // enter when the first sub-contact of the pair begins touching, exit when the last one ends.
@@ -25,7 +26,7 @@ class Component;
 // collider's object and of its body's object.
 class ContactTracker {
  public:
-  ContactTracker() = default;
+  explicit ContactTracker(const Runtime& runtime) : _runtime(runtime) {}
   ContactTracker(const ContactTracker&) = delete;
   ContactTracker& operator=(const ContactTracker&) = delete;
 
@@ -99,10 +100,11 @@ class ContactTracker {
   void DeliverSide(const Event& event, int side);
   static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
   // Whether any component hearing the collider overrides one of the hooks (kept per collider).
-  static bool Heard(Collider2D& collider, unsigned hooks);
+  bool Heard(Collider2D& collider, unsigned hooks) const;
   static unsigned HookOf(const Event& event);
   void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
+  const Runtime& _runtime;
   std::map<Key, Pair> _pairs;
   std::vector<Key> _changed;  // may repeat; sorted and made unique when resolved
   std::vector<Key> _manual;   // sorted

@@ -121,7 +121,7 @@ class PhysicsWorld::Listener : public b2ContactListener {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : _runtime(runtime),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      _contacts(std::make_unique<ContactTracker>()),
+      _contacts(std::make_unique<ContactTracker>(runtime)),
       _index(std::make_unique<FixtureIndex>()) {
   _listener = std::make_unique<Listener>(*_contacts);
   _world->SetContactListener(_listener.get());

@@ -350,6 +350,82 @@ TEST_F(ContactCallbackTest, TurningIntoATriggerSwapsCollisionForTriggerCallbacks
   EXPECT_EQ(heard.collisionEnter, 1);
 }
 
+// Who hears a lasting contact is looked up again whenever listeners come or the collider moves
+// to another body: a stay reaches a listener from the first delivery after it arrived, even one
+// added by an earlier callback of the same step.
+TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDelivery) {
+  // Adds a recorder to `target` when something enters its trigger (delivered before stays).
+  class AddsListener : public Component {
+   public:
+    GameObject* target = nullptr;
+    ContactRecorder* added = nullptr;
+    void OnTriggerEnter2D(Collider2D&) override {
+      if (!added) added = &target->AddComponent<ContactRecorder>();
+    }
+  };
+  enum class Change { AddOnBall, AddOnBodyObject, AddDuringTriggerEnter, MoveUnderOtherBody };
+  struct Case {
+    const char* name;
+    Change change;
+  };
+  const Case cases[] = {
+      {"added on the collider's object", Change::AddOnBall},
+      {"added on the body's object", Change::AddOnBodyObject},
+      {"added by a trigger enter of the same step", Change::AddDuringTriggerEnter},
+      {"collider moved under another body", Change::MoveUnderOtherBody},
+  };
+  for (const Case& c : cases) {
+    GameObject* ground = FlatGround();
+    ContactRecorder& groundHeard = Recorder(ground);
+    GameObject* car = Object("car", {0, 0.5f});
+    Body(car).SetGravityScale(0);
+    GameObject* ball = Object("ball", {0, 0}, car);
+    Circle(ball, 0.5f);
+    GameObject* other = Object("other", {0, 0.5f});
+    Body(other).SetGravityScale(0);
+    Step(3);
+    ASSERT_EQ(groundHeard.collisionEnter, 1) << c.name;
+    const int groundStays = groundHeard.collisionStay;
+
+    ContactRecorder* listener = nullptr;
+    switch (c.change) {
+      case Change::AddOnBall: listener = &Recorder(ball); break;
+      case Change::AddOnBodyObject: listener = &Recorder(car); break;
+      case Change::AddDuringTriggerEnter: {
+        GameObject* zone = Object("zone", {0, 0.5f});
+        Box(zone, {3, 3}).SetIsTrigger(true);
+        auto& adds = ball->AddComponent<AddsListener>();
+        adds.target = ball;
+        Step();
+        ASSERT_NE(adds.added, nullptr) << c.name;
+        listener = adds.added;
+        EXPECT_EQ(listener->collisionStay, 1) << c.name << ": the stay of the step that added it";
+        break;
+      }
+      case Change::MoveUnderOtherBody: {
+        listener = &Recorder(other);
+        Step();
+        EXPECT_EQ(listener->collisionStay, 0) << c.name << ": not its collider yet";
+        ball->SetParent(other, true);
+        Step();  // its fixtures are rebuilt on the new body
+        break;
+      }
+    }
+    const int before = listener->collisionStay;
+    Step(4);
+    EXPECT_EQ(listener->collisionStay - before, 4) << c.name << ": one stay per step";
+    EXPECT_GE(groundHeard.collisionStay - groundStays, 4) << c.name << ": the other side still hears it";
+    if (c.change != Change::MoveUnderOtherBody) {
+      EXPECT_EQ(listener->collisionEnter, 0) << c.name << ": the contact began before it came";
+      EXPECT_EQ(groundHeard.collisionExit, 0) << c.name;
+    }
+    runtime.Destroy(ground);
+    runtime.Destroy(car);
+    runtime.Destroy(other);
+    Step();
+  }
+}
+
 TEST_F(ContactCallbackTest, PolygonWithTooFewPointsIsRefusedAndStaysOut) {
   GameObject* plate = Object("plate", {0, 0});
   auto& polygon = plate->AddComponent<PolygonCollider2D>();
