@@ -177,14 +177,21 @@ void PhysicsWorld::PhysicsStep(double h) {
     _world->Step(step, _velocityIterations, _positionIterations);
   }
   _stepping = false;
-  std::vector<Rigidbody2D*>& bodies = _bodyScratch;
-  bodies.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : bodies) body->EndStep();
-  for (Rigidbody2D* body : bodies) {
+  // Nothing below calls out of this layer, so the lists cannot change under the loops. Each
+  // body's end of step touches only its own engine body, so it may go just before its write.
+  const std::uint64_t changesBefore = _runtime.watchedTransformChanges();
+  for (Rigidbody2D* body : _bodies) {
+    body->EndStep();
     if (body->_simulated && body->_bodyType != RigidbodyType2D::Static) body->WriteTransform();
   }
   // After every write: a body under another body's object moved with it, which is no teleport.
-  for (Rigidbody2D* body : bodies) body->_stamp = body->TransformStamp();
+  for (Rigidbody2D* body : _bodies) body->_stamp = body->TransformStamp();
+  _bodyStampsKnown = true;
+  _bodyStampGeneration = _runtime.hierarchyGeneration();
+  _bodyStampTransformChanges = _runtime.watchedTransformChanges();
+  // The write-back moves body objects only, which no collider placement depends on: unless
+  // something else changed meanwhile, the placements stay as checked.
+  if (changesBefore == _syncedTransformChanges) _syncedTransformChanges = _bodyStampTransformChanges;
   UpdateManualOverlaps();
   ++_stepCount;
   _debrisScratch.assign(_debris.begin(), _debris.end());
@@ -195,11 +202,15 @@ void PhysicsWorld::PhysicsStep(double h) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  _bodyScratch.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  // Every object up a body's chain is watched, so while neither the tree nor a watched
+  // transform changed since the stamps were taken, each body's stamp is still its own.
+  if (!_bodyStampsKnown || _runtime.hierarchyGeneration() != _bodyStampGeneration ||
+      _runtime.watchedTransformChanges() != _bodyStampTransformChanges) {
+    _bodyScratch.assign(_bodies.begin(), _bodies.end());
+    for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  }
   if (PlacementsMayHaveChanged()) ResyncColliders();
-  _bodyScratch.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
+  for (Rigidbody2D* body : _bodies) body->BeginStep(h);
 }
 
 // A collider's placement depends on the transforms from its object up to its body's object, on
@@ -291,34 +302,43 @@ void PhysicsWorld::UpdateManualOverlaps() {
       return true;
     }
   };
-  bool indexed = false;
-  for (Rigidbody2D* body : _bodies) {
-    b2Body* b = body->_body;
-    if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        _foundScratch.clear();
-        const b2AABB& box = f->GetAABB(i);
-        if (f->IsSensor()) {
-          Query query(_foundScratch, b);
-          _world->QueryAABB(&query, box);
-        } else {
-          // A solid only pairs with triggers: the few in the index.
-          if (!indexed) _index->RebuildIfNeeded(*_world);
-          indexed = true;
-          auto add = [this](b2Fixture* g) {
-            if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
-          };
-          _index->VisitStaticSensors(box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
-            if (b2TestOverlap(box, e.box)) add(e.fixture);
-          });
-          for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
-            if (live.fixture->GetBody() != b && b2TestOverlap(box, live.fixture->GetAABB(live.child))) add(live.fixture);
-          }
-        }
-        for (b2Fixture* g : _foundScratch) test(body, f, i, g);
-      }
+  // The index lists every kinematic piece of an enabled body, so only those are visited; with
+  // no such body there is nothing to index for.
+  const bool anyKinematic = std::any_of(_bodies.begin(), _bodies.end(), [](const Rigidbody2D* body) {
+    return body->_body && body->_body->GetType() == b2_kinematicBody && body->_body->IsEnabled();
+  });
+  if (!anyKinematic) {
+    _contacts->SetManualOverlaps(overlaps);
+    return;
+  }
+  _index->RebuildIfNeeded(*_world);
+  for (const FixtureIndex::Live& piece : _index->kinematicSolids()) {
+    b2Fixture* f = piece.fixture;
+    Rigidbody2D* body = BodyOf(f->GetBody());
+    if (!body) continue;
+    // A solid only pairs with triggers: the few in the index.
+    _foundScratch.clear();
+    const b2AABB& box = f->GetAABB(piece.child);
+    auto add = [this](b2Fixture* g) {
+      if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
+    };
+    _index->VisitStaticSensors(box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
+      if (b2TestOverlap(box, e.box)) add(e.fixture);
+    });
+    const b2Body* b = f->GetBody();
+    for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
+      if (live.fixture->GetBody() != b && b2TestOverlap(box, live.fixture->GetAABB(live.child))) add(live.fixture);
     }
+    for (b2Fixture* g : _foundScratch) test(body, f, piece.child, g);
+  }
+  for (const FixtureIndex::Live& piece : _index->kinematicSensors()) {
+    b2Fixture* f = piece.fixture;
+    Rigidbody2D* body = BodyOf(f->GetBody());
+    if (!body) continue;
+    _foundScratch.clear();
+    Query query(_foundScratch, f->GetBody());
+    _world->QueryAABB(&query, f->GetAABB(piece.child));
+    for (b2Fixture* g : _foundScratch) test(body, f, piece.child, g);
   }
   _contacts->SetManualOverlaps(overlaps);
 }

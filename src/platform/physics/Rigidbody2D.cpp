@@ -192,6 +192,7 @@ void Rigidbody2D::RefreshFreeze() {
 std::uint64_t Rigidbody2D::TransformStamp() const {
   std::uint64_t hash = 1469598103934665603ULL;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    o->WatchTransform();  // so the world sees at a glance that no stamp can have changed
     hash = Mix(hash, o->transform().version());
     hash = Mix(hash, reinterpret_cast<std::uintptr_t>(o->parent()));
   }
