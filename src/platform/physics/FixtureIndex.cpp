@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kMaxCells = 4096;
 constexpr float kMinCellWidth = 1.0f;  // metres
+constexpr float kNearMargin = 2.0f;    // metres a kinematic solid may move before its triggers are looked for again
 
 }  // namespace
 
@@ -27,7 +28,11 @@ void FixtureIndex::RebuildIfNeeded(b2World& world) {
       const bool sensor = fixture->IsSensor();
       for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
         if (kinematic) {
-          (sensor ? _kinematicSensors : _kinematicSolids).push_back({fixture, child});
+          if (sensor) {
+            _kinematicSensors.push_back({fixture, child});
+          } else {
+            _kinematicSolids.push_back({fixture, child, 1, 0, {}});
+          }
         } else {
           (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});
         }
@@ -58,9 +63,19 @@ void FixtureIndex::Remove(const b2Fixture* fixture) {
   for (Entry& e : _sensors) {
     if (e.fixture == fixture) e.fixture = nullptr;
   }
-  auto same = [fixture](const Live& live) { return live.fixture == fixture; };
-  std::erase_if(_kinematicSolids, same);
-  std::erase_if(_kinematicSensors, same);
+  std::erase_if(_kinematicSolids, [fixture](const Mover& m) { return m.fixture == fixture; });
+  std::erase_if(_kinematicSensors, [fixture](const Live& live) { return live.fixture == fixture; });
+}
+
+// Every trigger a full visit of any box inside [x0 - margin, x1 + margin] could reach.
+void FixtureIndex::FindNear(Mover& mover, float x0, float x1) {
+  mover.nearX0 = x0 - kNearMargin;
+  mover.nearX1 = x1 + kNearMargin;
+  mover.near.clear();
+  const std::size_t first = FirstSensorFor(mover.nearX0);
+  for (std::size_t i = first; i < _sensors.size() && _sensors[i].box.lowerBound.x <= mover.nearX1; ++i) {
+    if (_sensors[i].box.upperBound.x >= mover.nearX0) mover.near.push_back(static_cast<std::uint32_t>(i));
+  }
 }
 
 void FixtureIndex::Grid::Remove(const b2Fixture* fixture) {

@@ -312,7 +312,9 @@ void PhysicsWorld::UpdateManualOverlaps() {
     return;
   }
   _index->RebuildIfNeeded(*_world);
-  for (const FixtureIndex::Live& piece : _index->kinematicSolids()) {
+  std::vector<FixtureIndex::Mover>& solids = _index->kinematicSolids();
+  for (std::size_t k = 0; k < solids.size(); ++k) {
+    const FixtureIndex::Mover& piece = solids[k];
     b2Fixture* f = piece.fixture;
     Rigidbody2D* body = BodyOf(f->GetBody());
     if (!body) continue;
@@ -322,7 +324,7 @@ void PhysicsWorld::UpdateManualOverlaps() {
     auto add = [this](b2Fixture* g) {
       if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
     };
-    _index->VisitStaticSensors(box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
+    _index->VisitStaticSensorsNear(k, box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
       if (b2TestOverlap(box, e.box)) add(e.fixture);
     });
     const b2Body* b = f->GetBody();
@@ -663,7 +665,7 @@ std::optional<float> PhysicsWorld::GroundBelow(const Vector2& point, float depth
   _index->VisitStaticSolids(point.x, point.x, [&](const FixtureIndex::Entry& e) {
     if (near(e.box)) cast(e.fixture, e.child);
   });
-  for (const FixtureIndex::Live& live : _index->kinematicSolids()) {
+  for (const FixtureIndex::Mover& live : _index->kinematicSolids()) {
     if (near(live.fixture->GetAABB(live.child))) cast(live.fixture, live.child);
   }
   return y;
