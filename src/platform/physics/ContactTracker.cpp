@@ -233,14 +233,34 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
       // Trigger callbacks carry no velocity.
       const Vector2 relative = pair.trigger ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
-      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}});
+      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}, StaysQuiet(pair)});
     }
   }
+  // A stay nobody heard when it was made is heard by nobody while no listener came or moved.
+  const std::array<std::uint64_t, 3> listeners = ListenKey();
   const std::uint64_t erasures = _erasures;
   for (const auto& list : events) {
-    for (const Event& event : list) Deliver(event, erasures);
+    for (const Event& event : list) {
+      if (event.quiet && ListenKey() == listeners) continue;
+      Deliver(event, erasures);
+    }
   }
   _events = std::move(events);
+}
+
+std::array<std::uint64_t, 3> ContactTracker::ListenKey() const {
+  return {_runtime.activityGeneration(), _runtime.hierarchyGeneration(), _hostEpoch};
+}
+
+bool ContactTracker::StaysQuiet(Pair& pair) const {
+  const std::array<std::uint64_t, 3> key = ListenKey();
+  if (!pair.quietKnown || pair.quietKey != key) {
+    const unsigned hook = pair.trigger ? Component::TriggerStayHook : Component::CollisionStayHook;
+    pair.quiet = !Heard(*pair.lo, hook) && !Heard(*pair.hi, hook);
+    pair.quietKnown = true;
+    pair.quietKey = key;
+  }
+  return pair.quiet;
 }
 
 void ContactTracker::Deliver(const Event& event, std::uint64_t erasures) {

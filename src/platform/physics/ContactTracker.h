@@ -44,6 +44,9 @@ class ContactTracker {
   // After a step: enter/exit for pairs whose touching state changed, stay for the rest.
   void ResolveAndDeliver(std::uint64_t step);
 
+  // A collider was moved to another body (or to none): who hears it may have changed.
+  void NoteHostChange() { ++_hostEpoch; }
+
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   std::size_t touchingPairCount() const;
 
@@ -65,6 +68,10 @@ class ContactTracker {
     std::uint64_t enterStep = 0;
     std::vector<b2Contact*> contacts;
     Vector2 enterRelativeVelocity{0, 0};  // hi's velocity minus lo's when it began
+    // Nobody on either side hears its stays, as found under `quietKey`.
+    bool quiet = false;
+    bool quietKnown = false;
+    std::array<std::uint64_t, 3> quietKey{};
     int total() const { return touching + (manual ? 1 : 0); }
   };
   enum class Kind { Enter, Stay, Exit };
@@ -77,6 +84,7 @@ class ContactTracker {
     Collider2D* hi;
     Vector2 relativeVelocity;  // hi minus lo
     bool sides[2];             // which sides heard the enter (exits go only to them)
+    bool quiet = false;        // a stay nobody heard when it was made
   };
 
   // Buffers one delivery fills; one per nesting level, as a callback may end contacts at once.
@@ -102,6 +110,10 @@ class ContactTracker {
   // Whether any component hearing the collider overrides one of the hooks (kept per collider).
   bool Heard(Collider2D& collider, unsigned hooks) const;
   static unsigned HookOf(const Event& event);
+  // What who-hears-what was found under: the runtime's activity and tree generations and the
+  // host changes here.
+  std::array<std::uint64_t, 3> ListenKey() const;
+  bool StaysQuiet(Pair& pair) const;
   void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
   const Runtime& _runtime;
@@ -116,6 +128,7 @@ class ContactTracker {
   std::size_t _depth = 0;
   std::uint64_t _erasures = 0;  // pairs erased so far
   std::uint64_t _nextId = 0;
+  std::uint64_t _hostEpoch = 0;
 };
 
 }  // namespace orvane::platform

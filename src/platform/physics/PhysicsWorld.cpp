@@ -383,6 +383,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody2D& body) {
   for (Collider2D* collider : attached) {
     if (collider->_world != this || collider->_host != &body) continue;
     collider->_host = nullptr;
+    _contacts->NoteHostChange();
     // A body removed on its own leaves its colliders to a parent body or the static world;
     // when the whole object goes, they go with it.
     const GameObject& object = collider->gameObject();
@@ -397,6 +398,7 @@ void PhysicsWorld::ForgetBody(Rigidbody2D& body) {
   for (Collider2D* collider : body._attached) {
     DestroyFixtures(*collider);
     collider->_host = nullptr;
+    _contacts->NoteHostChange();
   }
   body._attached.clear();
   body.DestroyBody();
@@ -423,6 +425,7 @@ void PhysicsWorld::UnregisterCollider(Collider2D& collider) {
   std::erase(_colliders, &collider);
   collider._world = nullptr;
   collider._host = nullptr;
+  _contacts->NoteHostChange();
 }
 
 void PhysicsWorld::ForgetCollider(Collider2D& collider) {
@@ -436,6 +439,7 @@ void PhysicsWorld::ForgetCollider(Collider2D& collider) {
   std::erase(_colliders, &collider);
   collider._world = nullptr;
   collider._host = nullptr;
+  _contacts->NoteHostChange();
 }
 
 void PhysicsWorld::RebuildCollider(Collider2D& collider, bool endContactsNow) {
@@ -482,6 +486,7 @@ bool PhysicsWorld::IsBeingDestroyed(const GameObject& object) const {
 
 void PhysicsWorld::Attach(Collider2D& collider, Rigidbody2D* host) {
   collider._host = host;
+  _contacts->NoteHostChange();
   if (host && std::find(host->_attached.begin(), host->_attached.end(), &collider) == host->_attached.end()) {
     host->_attached.push_back(&collider);
   }

@@ -350,9 +350,9 @@ TEST_F(ContactCallbackTest, TurningIntoATriggerSwapsCollisionForTriggerCallbacks
   EXPECT_EQ(heard.collisionEnter, 1);
 }
 
-// Who hears a lasting contact is looked up again whenever listeners come or the collider moves
-// to another body: a stay reaches a listener from the first delivery after it arrived, even one
-// added by an earlier callback of the same step.
+// Who hears a lasting contact nobody listened to is looked up again whenever listeners come or
+// the collider moves to another body: a stay reaches a listener from the first delivery after it
+// arrived, even one added by an earlier callback of the same step.
 TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDelivery) {
   // Adds a recorder to `target` when something enters its trigger (delivered before stays).
   class AddsListener : public Component {
@@ -376,16 +376,15 @@ TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDeliv
   };
   for (const Case& c : cases) {
     GameObject* ground = FlatGround();
-    ContactRecorder& groundHeard = Recorder(ground);
+    const Collider2D& groundBox = *ground->GetComponent<BoxCollider2D>();
     GameObject* car = Object("car", {0, 0.5f});
     Body(car).SetGravityScale(0);
     GameObject* ball = Object("ball", {0, 0}, car);
-    Circle(ball, 0.5f);
+    const CircleCollider2D& circle = Circle(ball, 0.5f);
     GameObject* other = Object("other", {0, 0.5f});
     Body(other).SetGravityScale(0);
     Step(3);
-    ASSERT_EQ(groundHeard.collisionEnter, 1) << c.name;
-    const int groundStays = groundHeard.collisionStay;
+    ASSERT_TRUE(world().IsTouching(circle, groundBox)) << c.name;
 
     ContactRecorder* listener = nullptr;
     switch (c.change) {
@@ -414,10 +413,8 @@ TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDeliv
     const int before = listener->collisionStay;
     Step(4);
     EXPECT_EQ(listener->collisionStay - before, 4) << c.name << ": one stay per step";
-    EXPECT_GE(groundHeard.collisionStay - groundStays, 4) << c.name << ": the other side still hears it";
     if (c.change != Change::MoveUnderOtherBody) {
       EXPECT_EQ(listener->collisionEnter, 0) << c.name << ": the contact began before it came";
-      EXPECT_EQ(groundHeard.collisionExit, 0) << c.name;
     }
     runtime.Destroy(ground);
     runtime.Destroy(car);
