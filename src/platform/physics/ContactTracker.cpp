@@ -229,11 +229,17 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
     ++_erasures;
   }
   _changed.clear();
+  // The velocity of a stay nobody hears is read only when some callback is about to run (no
+  // body has moved before then), as one may bring a listener for it.
+  bool velocitiesPending = false;
   for (auto& [key, pair] : _pairs) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
+      const bool quiet = StaysQuiet(pair);
       // Trigger callbacks carry no velocity.
-      const Vector2 relative = pair.trigger ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
-      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}, StaysQuiet(pair)});
+      const bool pending = quiet && !pair.trigger;
+      const Vector2 relative = pair.trigger || pending ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
+      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}, quiet, pending});
+      velocitiesPending |= pending;
     }
   }
   // A stay nobody heard when it was made is heard by nobody while no listener came or moved.
@@ -242,6 +248,13 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   for (const auto& list : events) {
     for (const Event& event : list) {
       if (event.quiet && ListenKey() == listeners) continue;
+      if (velocitiesPending) {
+        velocitiesPending = false;
+        for (Event& stay : events[static_cast<std::size_t>(3 + static_cast<int>(Kind::Stay))]) {
+          if (stay.velocityPending) stay.relativeVelocity = RelativeVelocity(*stay.lo, *stay.hi);
+          stay.velocityPending = false;
+        }
+      }
       Deliver(event, erasures);
     }
   }

@@ -85,6 +85,7 @@ class ContactTracker {
     Vector2 relativeVelocity;  // hi minus lo
     bool sides[2];             // which sides heard the enter (exits go only to them)
     bool quiet = false;        // a stay nobody heard when it was made
+    bool velocityPending = false;
   };
 
   // Buffers one delivery fills; one per nesting level, as a callback may end contacts at once.

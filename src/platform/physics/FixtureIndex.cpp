@@ -13,8 +13,7 @@ constexpr float kNearMargin = 2.0f;    // metres a kinematic solid may move befo
 
 }  // namespace
 
-void FixtureIndex::RebuildIfNeeded(b2World& world) {
-  if (_valid) return;
+void FixtureIndex::Rebuild(b2World& world) {
   _valid = true;
   _removals = 0;
   _solidScratch.clear();

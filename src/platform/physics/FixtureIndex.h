@@ -39,7 +39,10 @@ class FixtureIndex {
   // The fixture is about to go (a coin picked up, a box broken): cheaper than a rebuild.
   void Remove(const b2Fixture* fixture);
   // Indexes the fixtures of the world's enabled non-dynamic bodies.
-  void RebuildIfNeeded(b2World& world);
+  void RebuildIfNeeded(b2World& world) {
+    if (!_valid) Rebuild(world);
+  }
+  bool valid() const { return _valid; }
 
   // Static solids whose box may meet the x range [x0, x1] (each once).
   template <class F>
@@ -108,6 +111,7 @@ class FixtureIndex {
     return static_cast<std::size_t>(at - _sensors.begin());
   }
   void FindNear(Mover& mover, float x0, float x1);
+  void Rebuild(b2World& world);
 
   static constexpr int kMaxRemovals = 64;
   bool _valid = false;

@@ -304,14 +304,16 @@ void PhysicsWorld::UpdateManualOverlaps() {
   };
   // The index lists every kinematic piece of an enabled body, so only those are visited; with
   // no such body there is nothing to index for.
-  const bool anyKinematic = std::any_of(_bodies.begin(), _bodies.end(), [](const Rigidbody2D* body) {
-    return body->_body && body->_body->GetType() == b2_kinematicBody && body->_body->IsEnabled();
-  });
-  if (!anyKinematic) {
-    _contacts->SetManualOverlaps(overlaps);
-    return;
+  if (!_index->valid()) {
+    const bool anyKinematic = std::any_of(_bodies.begin(), _bodies.end(), [](const Rigidbody2D* body) {
+      return body->_body && body->_body->GetType() == b2_kinematicBody && body->_body->IsEnabled();
+    });
+    if (!anyKinematic) {
+      _contacts->SetManualOverlaps(overlaps);
+      return;
+    }
+    _index->RebuildIfNeeded(*_world);
   }
-  _index->RebuildIfNeeded(*_world);
   std::vector<FixtureIndex::Mover>& solids = _index->kinematicSolids();
   for (std::size_t k = 0; k < solids.size(); ++k) {
     const FixtureIndex::Mover& piece = solids[k];

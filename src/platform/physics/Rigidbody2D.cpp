@@ -294,8 +294,15 @@ void Rigidbody2D::BeginStep(float h) {
     if (moveRotation) w = Mathf::DeltaAngle(angle * Mathf::RAD2DEG, _moveAngle) * Mathf::DEG2RAD / h;
     if (movePosition) {
       // Aim the centre of mass so the origin lands on the target with the step's final angle.
-      const b2Rot finalRotation(angle + h * w);
-      const b2Vec2 finalCenter = ToB2(_moveTarget) + b2Mul(finalRotation, _body->GetLocalCenter());
+      const b2Vec2 local = _body->GetLocalCenter();
+      const float finalAngle = angle + h * w;
+      b2Vec2 finalCenter = ToB2(_moveTarget);
+      // A centre at the origin (every kinematic body) turns to a zero that leaves the target
+      // as it is, unless the target holds a negative zero.
+      const bool unturned = local.x == 0 && local.y == 0 && std::isfinite(finalAngle) &&
+                            !(finalCenter.x == 0 && std::signbit(finalCenter.x)) &&
+                            !(finalCenter.y == 0 && std::signbit(finalCenter.y));
+      if (!unturned) finalCenter += b2Mul(b2Rot(finalAngle), local);
       v = (1.0f / h) * (finalCenter - _body->GetWorldCenter());
     }
     if (fx) v.x = 0;

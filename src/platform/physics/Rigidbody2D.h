@@ -142,16 +142,16 @@ class Rigidbody2D : public Component {
   std::uint64_t _writeVersion = 0;
   std::uint64_t _writeFrameKey = 0;
   std::uint64_t _stamp = 0;
-  ParentFrame _frame;  // for writing the pose back under parents
-
-  b2Joint* _freezeJoint = nullptr;
   std::vector<Collider2D*> _attached;
-  std::uint64_t _serial = 0;
-  std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
   bool _placementScaleKnown = false;
   // Something besides the write-back changed the transforms from the body up since the scale
   // was last looked at.
   bool _chainTouched = true;
+  ParentFrame _frame;  // for writing the pose back under parents
+
+  b2Joint* _freezeJoint = nullptr;
+  std::uint64_t _serial = 0;
+  std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
 
   float _mass = 1.0f;
   bool _useAutoMass = false;

@@ -395,10 +395,14 @@ TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDeliv
         Box(zone, {3, 3}).SetIsTrigger(true);
         auto& adds = ball->AddComponent<AddsListener>();
         adds.target = ball;
+        Rigidbody2D& body = *car->GetComponent<Rigidbody2D>();
+        body.SetVelocity({2, 0});
         Step();
         ASSERT_NE(adds.added, nullptr) << c.name;
         listener = adds.added;
         EXPECT_EQ(listener->collisionStay, 1) << c.name << ": the stay of the step that added it";
+        EXPECT_GT(body.velocity().x, 0.5f) << c.name;
+        EXPECT_EQ(listener->lastStayVelocity, -body.velocity()) << c.name << ": the ground's velocity relative to it";
         break;
       }
       case Change::MoveUnderOtherBody: {
