@@ -260,6 +260,7 @@ void PhysicsWorld::ResyncColliders() {
 void PhysicsWorld::InvalidateIndex() { _index->Invalidate(); }
 
 void PhysicsWorld::ForgetFixturesOf(b2Body& body) {
+  if (body.GetType() == b2_dynamicBody) return;  // never indexed
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) _index->Remove(f);
 }
 
@@ -516,7 +517,7 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
 
 void PhysicsWorld::DestroyFixtures(Collider2D& collider) {
   for (b2Fixture* fixture : collider._fixtures) {
-    _index->Remove(fixture);
+    if (fixture->GetBody()->GetType() != b2_dynamicBody) _index->Remove(fixture);
     fixture->GetBody()->DestroyFixture(fixture);
   }
   collider._fixtures.clear();
@@ -528,7 +529,8 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider) {
   std::vector<ColliderShape> shapes;
   collider.BuildShapes(shapes);
   if (shapes.empty()) return;
-  InvalidateIndex();
+  // The index holds the pieces of bodies that are not dynamic only.
+  if (body->GetType() != b2_dynamicBody) InvalidateIndex();
   const Placement placement = PlacementOf(collider, collider._host);
   const std::string who = "'" + collider.gameObject().name() + "'";
 

@@ -84,7 +84,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   def.enabled = _simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   _body = world.world().CreateBody(&def);
-  world.InvalidateIndex();
+  // A new body has no pieces yet; what is built on it, or a type change, updates the index.
   _writtenPosition = Vector2(p.x, p.y);
   _writtenAngle = angle;
   _writtenRotation = q;
@@ -388,7 +388,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   _simulated = simulated;
   if (!_body) return;
   _body->SetEnabled(simulated);
-  if (_world) _world->InvalidateIndex();
+  if (_world && _bodyType != RigidbodyType2D::Dynamic) _world->InvalidateIndex();
   if (!simulated && _world) _world->EndContactsNow(_attached);
 }
 
