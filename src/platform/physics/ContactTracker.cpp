@@ -200,9 +200,15 @@ void ContactTracker::Forget(const Collider2D& collider) {
 
 void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each, so each
-  // kind goes to its own list. The lists are taken for this call: a callback may step again or
-  // end contacts.
-  std::array<std::vector<Event>, kCategories> events = std::move(_events);
+  // kind goes to its own list. The lists are this call's own: a callback may step again or end
+  // contacts.
+  if (_resolveDepth == _events.size()) _events.push_back(std::make_unique<EventLists>());
+  EventLists& events = *_events[_resolveDepth];
+  ++_resolveDepth;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{_resolveDepth};
   for (auto& list : events) list.clear();
   auto push = [&events](const Event& e) {
     events[static_cast<std::size_t>((e.trigger ? 0 : 3) + static_cast<int>(e.kind))].push_back(e);
@@ -247,7 +253,10 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   const std::uint64_t erasures = _erasures;
   for (const auto& list : events) {
     for (const Event& event : list) {
-      if (event.quiet && ListenKey() == listeners) continue;
+      if (event.quiet && _runtime.activityGeneration() == listeners[0] &&
+          _runtime.hierarchyGeneration() == listeners[1] && _hostEpoch == listeners[2]) {
+        continue;
+      }
       if (velocitiesPending) {
         velocitiesPending = false;
         for (Event& stay : events[static_cast<std::size_t>(3 + static_cast<int>(Kind::Stay))]) {
@@ -258,7 +267,6 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       Deliver(event, erasures);
     }
   }
-  _events = std::move(events);
 }
 
 std::array<std::uint64_t, 3> ContactTracker::ListenKey() const {
@@ -267,7 +275,7 @@ std::array<std::uint64_t, 3> ContactTracker::ListenKey() const {
 
 bool ContactTracker::StaysQuiet(Pair& pair) const {
   const std::array<std::uint64_t, 3> key = ListenKey();
-  if (!pair.quietKnown || pair.quietKey != key) {
+  if (!pair.quietKnown || pair.quietKey[0] != key[0] || pair.quietKey[1] != key[1] || pair.quietKey[2] != key[2]) {
     const unsigned hook = pair.trigger ? Component::TriggerStayHook : Component::CollisionStayHook;
     pair.quiet = !Heard(*pair.lo, hook) && !Heard(*pair.hi, hook);
     pair.quietKnown = true;

@@ -124,7 +124,9 @@ class ContactTracker {
   std::vector<ManualOverlap> _manualScratch;
   std::vector<Key> _manualNow;
   static constexpr std::size_t kCategories = 6;
-  std::array<std::vector<Event>, kCategories> _events;
+  using EventLists = std::array<std::vector<Event>, kCategories>;
+  std::vector<std::unique_ptr<EventLists>> _events;  // one set per nesting level of delivery
+  std::size_t _resolveDepth = 0;
   std::vector<std::unique_ptr<Scratch>> _scratch;
   std::size_t _depth = 0;
   std::uint64_t _erasures = 0;  // pairs erased so far
