@@ -30,7 +30,7 @@ void FixtureIndex::Rebuild(b2World& world) {
           if (sensor) {
             _kinematicSensors.push_back({fixture, child});
           } else {
-            _kinematicSolids.push_back({fixture, child, 1, 0, {}});
+            _kinematicSolids.push_back({fixture, child, &fixture->GetAABB(child), 1, 0, {}});
           }
         } else {
           (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});

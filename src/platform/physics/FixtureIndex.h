@@ -30,7 +30,8 @@ class FixtureIndex {
   struct Mover {
     b2Fixture* fixture;
     int child;
-    float nearX0 = 1;  // empty until first looked for
+    const b2AABB* box;  // the child's box, kept up to date by the engine
+    float nearX0 = 1;   // empty until first looked for
     float nearX1 = 0;
     std::vector<std::uint32_t> near;  // slots in the trigger list, in its order
   };

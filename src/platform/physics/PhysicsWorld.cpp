@@ -319,21 +319,23 @@ void PhysicsWorld::UpdateManualOverlaps() {
   for (std::size_t k = 0; k < solids.size(); ++k) {
     const FixtureIndex::Mover& piece = solids[k];
     b2Fixture* f = piece.fixture;
-    Rigidbody2D* body = BodyOf(f->GetBody());
-    if (!body) continue;
     // A solid only pairs with triggers: the few in the index.
     _foundScratch.clear();
-    const b2AABB& box = f->GetAABB(piece.child);
+    const b2AABB& box = *piece.box;
     auto add = [this](b2Fixture* g) {
       if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
     };
     _index->VisitStaticSensorsNear(k, box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
       if (b2TestOverlap(box, e.box)) add(e.fixture);
     });
-    const b2Body* b = f->GetBody();
     for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
-      if (live.fixture->GetBody() != b && b2TestOverlap(box, live.fixture->GetAABB(live.child))) add(live.fixture);
+      if (live.fixture->GetBody() != f->GetBody() && b2TestOverlap(box, live.fixture->GetAABB(live.child))) {
+        add(live.fixture);
+      }
     }
+    if (_foundScratch.empty()) continue;
+    Rigidbody2D* body = BodyOf(f->GetBody());
+    if (!body) continue;
     for (b2Fixture* g : _foundScratch) test(body, f, piece.child, g);
   }
   for (const FixtureIndex::Live& piece : _index->kinematicSensors()) {

@@ -245,9 +245,14 @@ void Rigidbody2D::WriteTransform() {
   // Untouched since the last write under the same parents: the half that did not change would
   // be written with the values it already has (a mover that only slides, a wheel hub that only turns).
   const bool untouched = _writeKnown && t.version() == _writeVersion && frameKey == _writeFrameKey;
+  // Without parents world and local are one: the Transform's own world calls would come to the
+  // same local writes.
+  const bool root = !framed && gameObject().parent() == nullptr;
   if (!untouched || p != _writtenPosition) {
     if (framed) {
       _frame.SetPosition(t, Vector3(p.x, p.y, _frame.Position(t).z));
+    } else if (root) {
+      t.SetLocalPosition(Vector3(p.x, p.y, t.localPosition().z));
     } else {
       t.SetPosition(Vector3(p.x, p.y, t.position().z));
     }
@@ -257,6 +262,9 @@ void Rigidbody2D::WriteTransform() {
     if (framed) {
       _frame.SetRotation(t, q);
       _writtenRotation = _frame.Rotation(t);
+    } else if (root) {
+      t.SetLocalRotation(q);
+      _writtenRotation = t.localRotation();
     } else {
       t.SetRotation(q);
       _writtenRotation = t.rotation();
