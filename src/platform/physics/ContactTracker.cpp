@@ -210,8 +210,20 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
     ~Leave() { --depth; }
   } leave{_resolveDepth};
   for (auto& list : events) list.clear();
-  auto push = [&events](const Event& e) {
-    events[static_cast<std::size_t>((e.trigger ? 0 : 3) + static_cast<int>(e.kind))].push_back(e);
+  // Filled where it lies in its list: an event built aside and copied in stalls on the copy.
+  auto push = [&events](Kind kind, const Key& key, const Pair& pair, const Vector2& relativeVelocity, bool side0,
+                        bool side1) -> Event& {
+    Event& e = events[static_cast<std::size_t>((pair.trigger ? 0 : 3) + static_cast<int>(kind))].emplace_back();
+    e.kind = kind;
+    e.trigger = pair.trigger;
+    e.key = key;
+    e.id = pair.id;
+    e.lo = pair.lo;
+    e.hi = pair.hi;
+    e.relativeVelocity = relativeVelocity;
+    e.sides[0] = side0;
+    e.sides[1] = side1;
+    return e;
   };
   std::sort(_changed.begin(), _changed.end());
   _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
@@ -223,13 +235,12 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       if (!pair.active) {
         pair.active = true;
         pair.enterStep = step;
-        push({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity, {true, true}});
+        push(Kind::Enter, key, pair, pair.enterRelativeVelocity, true, true);
       }
       continue;
     }
     if (pair.active) {
-      push({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
-            {pair.sideEntered[0], pair.sideEntered[1]}});
+      push(Kind::Exit, key, pair, RelativeVelocity(*pair.lo, *pair.hi), pair.sideEntered[0], pair.sideEntered[1]);
     }
     _pairs.erase(it);
     ++_erasures;
@@ -244,7 +255,9 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       // Trigger callbacks carry no velocity.
       const bool pending = quiet && !pair.trigger;
       const Vector2 relative = pair.trigger || pending ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
-      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, relative, {true, true}, quiet, pending});
+      Event& e = push(Kind::Stay, key, pair, relative, true, true);
+      e.quiet = quiet;
+      e.velocityPending = pending;
       velocitiesPending |= pending;
     }
   }
