@@ -157,12 +157,17 @@ void ContactTracker::SetManualOverlaps(const std::vector<std::pair<Collider2D*, 
 }
 
 void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
-  std::set<std::uint64_t> serials;
-  for (const Collider2D* c : colliders) serials.insert(c->_serial);
+  // Usually one collider (a coin picked up): a short list beats a set.
+  std::vector<std::uint64_t>& serials = _serialScratch;
+  serials.clear();
+  for (const Collider2D* c : colliders) serials.push_back(c->_serial);
+  auto named = [&serials](std::uint64_t serial) {
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
+  };
   std::vector<Event> exits;
   for (auto it = _pairs.begin(); it != _pairs.end();) {
     Pair& pair = it->second;
-    if (!serials.count(it->first.lo) && !serials.count(it->first.hi)) {
+    if (!named(it->first.lo) && !named(it->first.hi)) {
       ++it;
       continue;
     }

@@ -123,6 +123,7 @@ class ContactTracker {
   std::vector<Key> _manual;   // sorted
   std::vector<ManualOverlap> _manualScratch;
   std::vector<Key> _manualNow;
+  std::vector<std::uint64_t> _serialScratch;
   static constexpr std::size_t kCategories = 6;
   using EventLists = std::array<std::vector<Event>, kCategories>;
   std::vector<std::unique_ptr<EventLists>> _events;  // one set per nesting level of delivery

@@ -58,12 +58,21 @@ void FixtureIndex::Remove(const b2Fixture* fixture) {
     _valid = false;
     return;
   }
-  _solids.Remove(fixture);
-  for (Entry& e : _sensors) {
-    if (e.fixture == fixture) e.fixture = nullptr;
+  // Only the list of its kind can hold it (a change of kind or body type rebuilds the index).
+  const bool sensor = fixture->IsSensor();
+  if (fixture->GetBody()->GetType() == b2_kinematicBody) {
+    if (sensor) {
+      std::erase_if(_kinematicSensors, [fixture](const Live& live) { return live.fixture == fixture; });
+    } else {
+      std::erase_if(_kinematicSolids, [fixture](const Mover& m) { return m.fixture == fixture; });
+    }
+  } else if (sensor) {
+    for (Entry& e : _sensors) {
+      if (e.fixture == fixture) e.fixture = nullptr;
+    }
+  } else {
+    _solids.Remove(fixture);
   }
-  std::erase_if(_kinematicSolids, [fixture](const Mover& m) { return m.fixture == fixture; });
-  std::erase_if(_kinematicSensors, [fixture](const Live& live) { return live.fixture == fixture; });
 }
 
 // Every trigger a full visit of any box inside [x0 - margin, x1 + margin] could reach.

@@ -350,6 +350,29 @@ TEST_F(ContactCallbackTest, TurningIntoATriggerSwapsCollisionForTriggerCallbacks
   EXPECT_EQ(heard.collisionEnter, 1);
 }
 
+// A trigger switched off while a kinematic piece is on its way is gone from the overlap test
+// too; the next trigger along still fires.
+TEST_F(ContactCallbackTest, KinematicPiecePassesATriggerSwitchedOffOnItsWay) {
+  GameObject* first = Object("first", {3, 0});
+  BoxCollider2D& firstBox = Box(first, {2, 2});
+  firstBox.SetIsTrigger(true);
+  GameObject* second = Object("second", {7, 0});
+  Box(second, {2, 2}).SetIsTrigger(true);
+  GameObject* mover = Object("mover", {0, 0});
+  Rigidbody2D& body = Body(mover, RigidbodyType2D::Kinematic);
+  Box(mover, {0.5f, 0.5f});
+  ContactRecorder& heard = Recorder(mover);
+  body.SetVelocity({5, 0});
+  Step(5);
+  ASSERT_EQ(heard.triggerEnter, 0);
+  firstBox.SetEnabled(false);
+  Step(100);
+  EXPECT_GT(body.position().x, 9.0f);
+  EXPECT_EQ(heard.triggerEnter, 1);
+  ASSERT_FALSE(heard.trail.empty());
+  EXPECT_EQ(heard.trail.front(), "TE:second");
+}
+
 // Who hears a lasting contact nobody listened to is looked up again whenever listeners come or
 // the collider moves to another body: a stay reaches a listener from the first delivery after it
 // arrived, even one added by an earlier callback of the same step.
