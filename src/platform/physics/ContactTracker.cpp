@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
