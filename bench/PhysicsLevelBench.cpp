@@ -8,6 +8,8 @@
 // step's interval, so their cost, taken back to back in the same run (clock_ns, an underestimate
 // of what they cost in place), comes off ours. PhysicsWorldLevel's "ratio" is the one over the
 // other from the same steps, with its goal; "ratio_raw" keeps the clock reads on our side.
+// The engine calls our contact listener from inside its step (begin and end of touching), so
+// that small share of our work is counted on the engine's side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

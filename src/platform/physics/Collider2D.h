@@ -74,9 +74,11 @@ class Collider2D : public Component {
   std::uint64_t _serial = 0;
   std::uint64_t _stamp = 0;  // placement relative to the host when the fixtures were built
   // Contact hooks overridden by the components that hear this collider, and what they were
-  // read from (component lists, host, tree shape).
+  // read from (component lists, host, tree shape), with the runtime's activity generation
+  // when they were last found current.
   unsigned _listenHooks = 0;
   bool _listenKnown = false;
+  std::uint64_t _listenActivity = 0;
   std::uint64_t _listenVersion = 0;
   std::uint64_t _listenHostVersion = 0;
   std::uint64_t _listenGeneration = 0;

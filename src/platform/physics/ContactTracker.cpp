@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -35,13 +35,20 @@ void RecipientsOf(const Collider2D& collider, Rigidbody2D* body, unsigned hook, 
 
 }  // namespace
 
-bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
+bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) const {
+  // A component list only changes with the activity generation, and the tree's shape with the
+  // hierarchy generation: while both and the host stand, what was found still holds.
+  const std::uint64_t activity = _runtime.activityGeneration();
+  const std::uint64_t generation = _runtime.hierarchyGeneration();
+  if (collider._listenKnown && collider._listenActivity == activity && collider._listenGeneration == generation &&
+      collider._listenHost == collider._host) {
+    return (collider._listenHooks & hooks) != 0;
+  }
   const GameObject& own = collider.gameObject();
   const Rigidbody2D* host = collider._host;
   const GameObject* hostObject = host && &host->gameObject() != &own ? &host->gameObject() : nullptr;
   const std::uint64_t version = own.componentsVersion();
   const std::uint64_t hostVersion = hostObject ? hostObject->componentsVersion() : 0;
-  const std::uint64_t generation = own.runtime().hierarchyGeneration();
   if (!collider._listenKnown || collider._listenVersion != version || collider._listenHost != host ||
       collider._listenHostVersion != hostVersion || collider._listenGeneration != generation) {
     static constexpr unsigned kAll[] = {Component::CollisionEnterHook, Component::CollisionStayHook,
@@ -64,6 +71,7 @@ bool ContactTracker::Heard(Collider2D& collider, unsigned hooks) {
     collider._listenHostVersion = hostVersion;
     collider._listenGeneration = generation;
   }
+  collider._listenActivity = activity;
   return (collider._listenHooks & hooks) != 0;
 }
 
@@ -148,12 +156,17 @@ void ContactTracker::SetManualOverlaps(const std::vector<std::pair<Collider2D*, 
 }
 
 void ContactTracker::EndNow(const std::vector<Collider2D*>& colliders) {
-  std::set<std::uint64_t> serials;
-  for (const Collider2D* c : colliders) serials.insert(c->_serial);
+  // Usually one collider (a coin picked up): a short list beats a set.
+  std::vector<std::uint64_t>& serials = _serialScratch;
+  serials.clear();
+  for (const Collider2D* c : colliders) serials.push_back(c->_serial);
+  auto named = [&serials](std::uint64_t serial) {
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
+  };
   std::vector<Event> exits;
   for (auto it = _pairs.begin(); it != _pairs.end();) {
     Pair& pair = it->second;
-    if (!serials.count(it->first.lo) && !serials.count(it->first.hi)) {
+    if (!named(it->first.lo) && !named(it->first.hi)) {
       ++it;
       continue;
     }
@@ -191,12 +204,30 @@ void ContactTracker::Forget(const Collider2D& collider) {
 
 void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
   // Trigger enter, stay, exit, then collision enter, stay, exit; key order within each, so each
-  // kind goes to its own list. The lists are taken for this call: a callback may step again or
-  // end contacts.
-  std::array<std::vector<Event>, kCategories> events = std::move(_events);
+  // kind goes to its own list. The lists are this call's own: a callback may step again or end
+  // contacts.
+  if (_resolveDepth == _events.size()) _events.push_back(std::make_unique<EventLists>());
+  EventLists& events = *_events[_resolveDepth];
+  ++_resolveDepth;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{_resolveDepth};
   for (auto& list : events) list.clear();
-  auto push = [&events](const Event& e) {
-    events[static_cast<std::size_t>((e.trigger ? 0 : 3) + static_cast<int>(e.kind))].push_back(e);
+  // Filled where it lies in its list: an event built aside and copied in stalls on the copy.
+  auto push = [&events](Kind kind, const Key& key, const Pair& pair, const Vector2& relativeVelocity, bool side0,
+                        bool side1) -> Event& {
+    Event& e = events[static_cast<std::size_t>((pair.trigger ? 0 : 3) + static_cast<int>(kind))].emplace_back();
+    e.kind = kind;
+    e.trigger = pair.trigger;
+    e.key = key;
+    e.id = pair.id;
+    e.lo = pair.lo;
+    e.hi = pair.hi;
+    e.relativeVelocity = relativeVelocity;
+    e.sides[0] = side0;
+    e.sides[1] = side1;
+    return e;
   };
   std::sort(_changed.begin(), _changed.end());
   _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
@@ -208,29 +239,66 @@ void ContactTracker::ResolveAndDeliver(std::uint64_t step) {
       if (!pair.active) {
         pair.active = true;
         pair.enterStep = step;
-        push({Kind::Enter, pair.trigger, key, pair.id, pair.lo, pair.hi, pair.enterRelativeVelocity, {true, true}});
+        push(Kind::Enter, key, pair, pair.enterRelativeVelocity, true, true);
       }
       continue;
     }
     if (pair.active) {
-      push({Kind::Exit, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
-            {pair.sideEntered[0], pair.sideEntered[1]}});
+      push(Kind::Exit, key, pair, RelativeVelocity(*pair.lo, *pair.hi), pair.sideEntered[0], pair.sideEntered[1]);
     }
     _pairs.erase(it);
     ++_erasures;
   }
   _changed.clear();
+  // The velocity of a stay nobody hears is read only when some callback is about to run (no
+  // body has moved before then), as one may bring a listener for it.
+  bool velocitiesPending = false;
   for (auto& [key, pair] : _pairs) {
     if (pair.active && pair.enterStep != step && pair.total() > 0) {
-      push({Kind::Stay, pair.trigger, key, pair.id, pair.lo, pair.hi, RelativeVelocity(*pair.lo, *pair.hi),
-            {true, true}});
+      const bool quiet = StaysQuiet(pair);
+      // Trigger callbacks carry no velocity.
+      const bool pending = quiet && !pair.trigger;
+      const Vector2 relative = pair.trigger || pending ? Vector2(0, 0) : RelativeVelocity(*pair.lo, *pair.hi);
+      Event& e = push(Kind::Stay, key, pair, relative, true, true);
+      e.quiet = quiet;
+      e.velocityPending = pending;
+      velocitiesPending |= pending;
     }
   }
+  // A stay nobody heard when it was made is heard by nobody while no listener came or moved.
+  const std::array<std::uint64_t, 3> listeners = ListenKey();
   const std::uint64_t erasures = _erasures;
   for (const auto& list : events) {
-    for (const Event& event : list) Deliver(event, erasures);
+    for (const Event& event : list) {
+      if (event.quiet && _runtime.activityGeneration() == listeners[0] &&
+          _runtime.hierarchyGeneration() == listeners[1] && _hostEpoch == listeners[2]) {
+        continue;
+      }
+      if (velocitiesPending) {
+        velocitiesPending = false;
+        for (Event& stay : events[static_cast<std::size_t>(3 + static_cast<int>(Kind::Stay))]) {
+          if (stay.velocityPending) stay.relativeVelocity = RelativeVelocity(*stay.lo, *stay.hi);
+          stay.velocityPending = false;
+        }
+      }
+      Deliver(event, erasures);
+    }
   }
-  _events = std::move(events);
+}
+
+std::array<std::uint64_t, 3> ContactTracker::ListenKey() const {
+  return {_runtime.activityGeneration(), _runtime.hierarchyGeneration(), _hostEpoch};
+}
+
+bool ContactTracker::StaysQuiet(Pair& pair) const {
+  const std::array<std::uint64_t, 3> key = ListenKey();
+  if (!pair.quietKnown || pair.quietKey[0] != key[0] || pair.quietKey[1] != key[1] || pair.quietKey[2] != key[2]) {
+    const unsigned hook = pair.trigger ? Component::TriggerStayHook : Component::CollisionStayHook;
+    pair.quiet = !Heard(*pair.lo, hook) && !Heard(*pair.hi, hook);
+    pair.quietKnown = true;
+    pair.quietKey = key;
+  }
+  return pair.quiet;
 }
 
 void ContactTracker::Deliver(const Event& event, std::uint64_t erasures) {

@@ -18,6 +18,7 @@ namespace orvane::platform {
 
 class Collider2D;
 class Component;
+class Runtime;
 
 // Turns the engine's per-fixture, per-chain-edge contacts into one contact per collider pair:
 // enter when the first sub-contact of the pair begins touching, exit when the last one ends.
@@ -25,7 +26,7 @@ class Component;
 // collider's object and of its body's object.
 class ContactTracker {
  public:
-  ContactTracker() = default;
+  explicit ContactTracker(const Runtime& runtime) : _runtime(runtime) {}
   ContactTracker(const ContactTracker&) = delete;
   ContactTracker& operator=(const ContactTracker&) = delete;
 
@@ -42,6 +43,9 @@ class ContactTracker {
   void Forget(const Collider2D& collider);
   // After a step: enter/exit for pairs whose touching state changed, stay for the rest.
   void ResolveAndDeliver(std::uint64_t step);
+
+  // A collider was moved to another body (or to none): who hears it may have changed.
+  void NoteHostChange() { ++_hostEpoch; }
 
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   std::size_t touchingPairCount() const;
@@ -64,6 +68,10 @@ class ContactTracker {
     std::uint64_t enterStep = 0;
     std::vector<b2Contact*> contacts;
     Vector2 enterRelativeVelocity{0, 0};  // hi's velocity minus lo's when it began
+    // Nobody on either side hears its stays, as found under `quietKey`.
+    bool quiet = false;
+    bool quietKnown = false;
+    std::array<std::uint64_t, 3> quietKey{};
     int total() const { return touching + (manual ? 1 : 0); }
   };
   enum class Kind { Enter, Stay, Exit };
@@ -76,6 +84,8 @@ class ContactTracker {
     Collider2D* hi;
     Vector2 relativeVelocity;  // hi minus lo
     bool sides[2];             // which sides heard the enter (exits go only to them)
+    bool quiet = false;        // a stay nobody heard when it was made
+    bool velocityPending = false;
   };
 
   // Buffers one delivery fills; one per nesting level, as a callback may end contacts at once.
@@ -99,21 +109,30 @@ class ContactTracker {
   void DeliverSide(const Event& event, int side);
   static Vector2 RelativeVelocity(const Collider2D& lo, const Collider2D& hi);
   // Whether any component hearing the collider overrides one of the hooks (kept per collider).
-  static bool Heard(Collider2D& collider, unsigned hooks);
+  bool Heard(Collider2D& collider, unsigned hooks) const;
   static unsigned HookOf(const Event& event);
+  // What who-hears-what was found under: the runtime's activity and tree generations and the
+  // host changes here.
+  std::array<std::uint64_t, 3> ListenKey() const;
+  bool StaysQuiet(Pair& pair) const;
   void FillCollision(Collision2D& collision, const Pair* pair, const Event& event, int side) const;
 
+  const Runtime& _runtime;
   std::map<Key, Pair> _pairs;
   std::vector<Key> _changed;  // may repeat; sorted and made unique when resolved
   std::vector<Key> _manual;   // sorted
   std::vector<ManualOverlap> _manualScratch;
   std::vector<Key> _manualNow;
+  std::vector<std::uint64_t> _serialScratch;
   static constexpr std::size_t kCategories = 6;
-  std::array<std::vector<Event>, kCategories> _events;
+  using EventLists = std::array<std::vector<Event>, kCategories>;
+  std::vector<std::unique_ptr<EventLists>> _events;  // one set per nesting level of delivery
+  std::size_t _resolveDepth = 0;
   std::vector<std::unique_ptr<Scratch>> _scratch;
   std::size_t _depth = 0;
   std::uint64_t _erasures = 0;  // pairs erased so far
   std::uint64_t _nextId = 0;
+  std::uint64_t _hostEpoch = 0;
 };
 
 }  // namespace orvane::platform

@@ -9,11 +9,11 @@ namespace {
 
 constexpr int kMaxCells = 4096;
 constexpr float kMinCellWidth = 1.0f;  // metres
+constexpr float kNearMargin = 2.0f;    // metres a kinematic solid may move before its triggers are looked for again
 
 }  // namespace
 
-void FixtureIndex::RebuildIfNeeded(b2World& world) {
-  if (_valid) return;
+void FixtureIndex::Rebuild(b2World& world) {
   _valid = true;
   _removals = 0;
   _solidScratch.clear();
@@ -27,7 +27,11 @@ void FixtureIndex::RebuildIfNeeded(b2World& world) {
       const bool sensor = fixture->IsSensor();
       for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
         if (kinematic) {
-          (sensor ? _kinematicSensors : _kinematicSolids).push_back({fixture, child});
+          if (sensor) {
+            _kinematicSensors.push_back({fixture, child});
+          } else {
+            _kinematicSolids.push_back({fixture, child, &fixture->GetAABB(child), 1, 0, {}});
+          }
         } else {
           (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});
         }
@@ -54,13 +58,32 @@ void FixtureIndex::Remove(const b2Fixture* fixture) {
     _valid = false;
     return;
   }
-  _solids.Remove(fixture);
-  for (Entry& e : _sensors) {
-    if (e.fixture == fixture) e.fixture = nullptr;
+  // Only the list of its kind can hold it (a change of kind or body type rebuilds the index).
+  const bool sensor = fixture->IsSensor();
+  if (fixture->GetBody()->GetType() == b2_kinematicBody) {
+    if (sensor) {
+      std::erase_if(_kinematicSensors, [fixture](const Live& live) { return live.fixture == fixture; });
+    } else {
+      std::erase_if(_kinematicSolids, [fixture](const Mover& m) { return m.fixture == fixture; });
+    }
+  } else if (sensor) {
+    for (Entry& e : _sensors) {
+      if (e.fixture == fixture) e.fixture = nullptr;
+    }
+  } else {
+    _solids.Remove(fixture);
   }
-  auto same = [fixture](const Live& live) { return live.fixture == fixture; };
-  std::erase_if(_kinematicSolids, same);
-  std::erase_if(_kinematicSensors, same);
+}
+
+// Every trigger a full visit of any box inside [x0 - margin, x1 + margin] could reach.
+void FixtureIndex::FindNear(Mover& mover, float x0, float x1) {
+  mover.nearX0 = x0 - kNearMargin;
+  mover.nearX1 = x1 + kNearMargin;
+  mover.near.clear();
+  const std::size_t first = FirstSensorFor(mover.nearX0);
+  for (std::size_t i = first; i < _sensors.size() && _sensors[i].box.lowerBound.x <= mover.nearX1; ++i) {
+    if (_sensors[i].box.upperBound.x >= mover.nearX0) mover.near.push_back(static_cast<std::uint32_t>(i));
+  }
 }
 
 void FixtureIndex::Grid::Remove(const b2Fixture* fixture) {

@@ -25,12 +25,25 @@ class FixtureIndex {
     b2Fixture* fixture;
     int child;
   };
+  // A kinematic solid with the static triggers near where it was last looked for: while its box
+  // stays inside that stretch, only those can meet it.
+  struct Mover {
+    b2Fixture* fixture;
+    int child;
+    const b2AABB* box;  // the child's box, kept up to date by the engine
+    float nearX0 = 1;   // empty until first looked for
+    float nearX1 = 0;
+    std::vector<std::uint32_t> near;  // slots in the trigger list, in its order
+  };
 
   void Invalidate() { _valid = false; }
   // The fixture is about to go (a coin picked up, a box broken): cheaper than a rebuild.
   void Remove(const b2Fixture* fixture);
   // Indexes the fixtures of the world's enabled non-dynamic bodies.
-  void RebuildIfNeeded(b2World& world);
+  void RebuildIfNeeded(b2World& world) {
+    if (!_valid) Rebuild(world);
+  }
+  bool valid() const { return _valid; }
 
   // Static solids whose box may meet the x range [x0, x1] (each once).
   template <class F>
@@ -39,13 +52,26 @@ class FixtureIndex {
   }
   template <class F>
   void VisitStaticSensors(float x0, float x1, F&& visit) const {
-    auto at = std::lower_bound(_sensors.begin(), _sensors.end(), x0 - _sensorWidth,
-                               [](const Entry& e, float x) { return e.box.lowerBound.x < x; });
-    for (; at != _sensors.end() && at->box.lowerBound.x <= x1; ++at) {
-      if (at->fixture && at->box.upperBound.x >= x0) visit(*at);
+    const std::size_t first = FirstSensorFor(x0);
+    for (std::size_t i = first; i < _sensors.size() && _sensors[i].box.lowerBound.x <= x1; ++i) {
+      const Entry& e = _sensors[i];
+      if (e.fixture && e.box.upperBound.x >= x0) visit(e);
     }
   }
-  const std::vector<Live>& kinematicSolids() const { return _kinematicSolids; }
+  // The same visits for the kinematic solid `mover` (a slot of kinematicSolids) over [x0, x1],
+  // from the triggers kept near it; they are looked for again once it leaves their stretch.
+  template <class F>
+  void VisitStaticSensorsNear(std::size_t mover, float x0, float x1, F&& visit) {
+    Mover& m = _kinematicSolids[mover];
+    if (!(x0 >= m.nearX0 && x1 <= m.nearX1)) FindNear(m, x0, x1);
+    // What the full visit would start from: the triggers left of it are never visited.
+    const float from = x0 - _sensorWidth;
+    for (std::uint32_t i : m.near) {
+      const Entry& e = _sensors[i];
+      if (e.fixture && e.box.lowerBound.x >= from && e.box.lowerBound.x <= x1 && e.box.upperBound.x >= x0) visit(e);
+    }
+  }
+  std::vector<Mover>& kinematicSolids() { return _kinematicSolids; }
   const std::vector<Live>& kinematicSensors() const { return _kinematicSensors; }
 
  private:
@@ -79,13 +105,22 @@ class FixtureIndex {
     int _cells = 0;
   };
 
+  // The first trigger a visit of boxes reaching x0 looks at.
+  std::size_t FirstSensorFor(float x0) const {
+    auto at = std::lower_bound(_sensors.begin(), _sensors.end(), x0 - _sensorWidth,
+                               [](const Entry& e, float x) { return e.box.lowerBound.x < x; });
+    return static_cast<std::size_t>(at - _sensors.begin());
+  }
+  void FindNear(Mover& mover, float x0, float x1);
+  void Rebuild(b2World& world);
+
   static constexpr int kMaxRemovals = 64;
   bool _valid = false;
   int _removals = 0;  // since the last rebuild
   Grid _solids;
   std::vector<Entry> _sensors;  // by the left edge of the box
   float _sensorWidth = 0;       // the widest box among them
-  std::vector<Live> _kinematicSolids;
+  std::vector<Mover> _kinematicSolids;
   std::vector<Live> _kinematicSensors;
   std::vector<Entry> _solidScratch;
   std::vector<Entry> _sensorScratch;

@@ -28,8 +28,7 @@ class ParentFrame {
         _depth = 0;
         return false;
       }
-      _chain[depth] = o;
-      _versions[depth] = o->transform().version();
+      _links[depth] = {o, o->transform().version()};
       ++depth;
     }
     _depth = depth;
@@ -62,16 +61,20 @@ class ParentFrame {
   bool Same(const GameObject* parent) const {
     int i = 0;
     for (const GameObject* o = parent; o; o = o->parent(), ++i) {
-      if (i == _depth || _chain[i] != o || _versions[i] != o->transform().version()) return false;
+      if (i == _depth || _links[i].object != o || _links[i].version != o->transform().version()) return false;
     }
     return i == _depth;
   }
 
-  const GameObject* _chain[kMaxDepth] = {};
-  std::uint64_t _versions[kMaxDepth] = {};
+  // What the check each step reads comes first, the parents side by side with their versions.
+  struct Link {
+    const GameObject* object = nullptr;
+    std::uint64_t version = 0;
+  };
   int _depth = 0;
   std::uint64_t _generation = 0;
   std::uint64_t _key = 0;
+  Link _links[kMaxDepth];
   glm::mat4 _toWorld{1.0f};
   glm::mat4 _toLocal{1.0f};
   Quaternion _rotation{1, 0, 0, 0};

@@ -121,7 +121,7 @@ class PhysicsWorld::Listener : public b2ContactListener {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : _runtime(runtime),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      _contacts(std::make_unique<ContactTracker>()),
+      _contacts(std::make_unique<ContactTracker>(runtime)),
       _index(std::make_unique<FixtureIndex>()) {
   _listener = std::make_unique<Listener>(*_contacts);
   _world->SetContactListener(_listener.get());
@@ -177,14 +177,21 @@ void PhysicsWorld::PhysicsStep(double h) {
     _world->Step(step, _velocityIterations, _positionIterations);
   }
   _stepping = false;
-  std::vector<Rigidbody2D*>& bodies = _bodyScratch;
-  bodies.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : bodies) body->EndStep();
-  for (Rigidbody2D* body : bodies) {
+  // Nothing below calls out of this layer, so the lists cannot change under the loops. Each
+  // body's end of step touches only its own engine body, so it may go just before its write.
+  const std::uint64_t changesBefore = _runtime.watchedTransformChanges();
+  for (Rigidbody2D* body : _bodies) {
+    body->EndStep();
     if (body->_simulated && body->_bodyType != RigidbodyType2D::Static) body->WriteTransform();
   }
   // After every write: a body under another body's object moved with it, which is no teleport.
-  for (Rigidbody2D* body : bodies) body->_stamp = body->TransformStamp();
+  for (Rigidbody2D* body : _bodies) body->_stamp = body->TransformStamp();
+  _bodyStampsKnown = true;
+  _bodyStampGeneration = _runtime.hierarchyGeneration();
+  _bodyStampTransformChanges = _runtime.watchedTransformChanges();
+  // The write-back moves body objects only, which no collider placement depends on: unless
+  // something else changed meanwhile, the placements stay as checked.
+  if (changesBefore == _syncedTransformChanges) _syncedTransformChanges = _bodyStampTransformChanges;
   UpdateManualOverlaps();
   ++_stepCount;
   _debrisScratch.assign(_debris.begin(), _debris.end());
@@ -195,11 +202,15 @@ void PhysicsWorld::PhysicsStep(double h) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float h) {
-  _bodyScratch.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  // Every object up a body's chain is watched, so while neither the tree nor a watched
+  // transform changed since the stamps were taken, each body's stamp is still its own.
+  if (!_bodyStampsKnown || _runtime.hierarchyGeneration() != _bodyStampGeneration ||
+      _runtime.watchedTransformChanges() != _bodyStampTransformChanges) {
+    _bodyScratch.assign(_bodies.begin(), _bodies.end());
+    for (Rigidbody2D* body : _bodyScratch) body->SyncFromTransform();
+  }
   if (PlacementsMayHaveChanged()) ResyncColliders();
-  _bodyScratch.assign(_bodies.begin(), _bodies.end());
-  for (Rigidbody2D* body : _bodyScratch) body->BeginStep(h);
+  for (Rigidbody2D* body : _bodies) body->BeginStep(h);
 }
 
 // A collider's placement depends on the transforms from its object up to its body's object, on
@@ -249,6 +260,7 @@ void PhysicsWorld::ResyncColliders() {
 void PhysicsWorld::InvalidateIndex() { _index->Invalidate(); }
 
 void PhysicsWorld::ForgetFixturesOf(b2Body& body) {
+  if (body.GetType() == b2_dynamicBody) return;  // never indexed
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) _index->Remove(f);
 }
 
@@ -291,34 +303,49 @@ void PhysicsWorld::UpdateManualOverlaps() {
       return true;
     }
   };
-  bool indexed = false;
-  for (Rigidbody2D* body : _bodies) {
-    b2Body* b = body->_body;
-    if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        _foundScratch.clear();
-        const b2AABB& box = f->GetAABB(i);
-        if (f->IsSensor()) {
-          Query query(_foundScratch, b);
-          _world->QueryAABB(&query, box);
-        } else {
-          // A solid only pairs with triggers: the few in the index.
-          if (!indexed) _index->RebuildIfNeeded(*_world);
-          indexed = true;
-          auto add = [this](b2Fixture* g) {
-            if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
-          };
-          _index->VisitStaticSensors(box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
-            if (b2TestOverlap(box, e.box)) add(e.fixture);
-          });
-          for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
-            if (live.fixture->GetBody() != b && b2TestOverlap(box, live.fixture->GetAABB(live.child))) add(live.fixture);
-          }
-        }
-        for (b2Fixture* g : _foundScratch) test(body, f, i, g);
+  // The index lists every kinematic piece of an enabled body, so only those are visited; with
+  // no such body there is nothing to index for.
+  if (!_index->valid()) {
+    const bool anyKinematic = std::any_of(_bodies.begin(), _bodies.end(), [](const Rigidbody2D* body) {
+      return body->_body && body->_body->GetType() == b2_kinematicBody && body->_body->IsEnabled();
+    });
+    if (!anyKinematic) {
+      _contacts->SetManualOverlaps(overlaps);
+      return;
+    }
+    _index->RebuildIfNeeded(*_world);
+  }
+  std::vector<FixtureIndex::Mover>& solids = _index->kinematicSolids();
+  for (std::size_t k = 0; k < solids.size(); ++k) {
+    const FixtureIndex::Mover& piece = solids[k];
+    b2Fixture* f = piece.fixture;
+    // A solid only pairs with triggers: the few in the index.
+    _foundScratch.clear();
+    const b2AABB& box = *piece.box;
+    auto add = [this](b2Fixture* g) {
+      if (std::find(_foundScratch.begin(), _foundScratch.end(), g) == _foundScratch.end()) _foundScratch.push_back(g);
+    };
+    _index->VisitStaticSensorsNear(k, box.lowerBound.x, box.upperBound.x, [&](const FixtureIndex::Entry& e) {
+      if (b2TestOverlap(box, e.box)) add(e.fixture);
+    });
+    for (const FixtureIndex::Live& live : _index->kinematicSensors()) {
+      if (live.fixture->GetBody() != f->GetBody() && b2TestOverlap(box, live.fixture->GetAABB(live.child))) {
+        add(live.fixture);
       }
     }
+    if (_foundScratch.empty()) continue;
+    Rigidbody2D* body = BodyOf(f->GetBody());
+    if (!body) continue;
+    for (b2Fixture* g : _foundScratch) test(body, f, piece.child, g);
+  }
+  for (const FixtureIndex::Live& piece : _index->kinematicSensors()) {
+    b2Fixture* f = piece.fixture;
+    Rigidbody2D* body = BodyOf(f->GetBody());
+    if (!body) continue;
+    _foundScratch.clear();
+    Query query(_foundScratch, f->GetBody());
+    _world->QueryAABB(&query, f->GetAABB(piece.child));
+    for (b2Fixture* g : _foundScratch) test(body, f, piece.child, g);
   }
   _contacts->SetManualOverlaps(overlaps);
 }
@@ -361,6 +388,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody2D& body) {
   for (Collider2D* collider : attached) {
     if (collider->_world != this || collider->_host != &body) continue;
     collider->_host = nullptr;
+    _contacts->NoteHostChange();
     // A body removed on its own leaves its colliders to a parent body or the static world;
     // when the whole object goes, they go with it.
     const GameObject& object = collider->gameObject();
@@ -375,6 +403,7 @@ void PhysicsWorld::ForgetBody(Rigidbody2D& body) {
   for (Collider2D* collider : body._attached) {
     DestroyFixtures(*collider);
     collider->_host = nullptr;
+    _contacts->NoteHostChange();
   }
   body._attached.clear();
   body.DestroyBody();
@@ -401,6 +430,7 @@ void PhysicsWorld::UnregisterCollider(Collider2D& collider) {
   std::erase(_colliders, &collider);
   collider._world = nullptr;
   collider._host = nullptr;
+  _contacts->NoteHostChange();
 }
 
 void PhysicsWorld::ForgetCollider(Collider2D& collider) {
@@ -414,6 +444,7 @@ void PhysicsWorld::ForgetCollider(Collider2D& collider) {
   std::erase(_colliders, &collider);
   collider._world = nullptr;
   collider._host = nullptr;
+  _contacts->NoteHostChange();
 }
 
 void PhysicsWorld::RebuildCollider(Collider2D& collider, bool endContactsNow) {
@@ -460,6 +491,7 @@ bool PhysicsWorld::IsBeingDestroyed(const GameObject& object) const {
 
 void PhysicsWorld::Attach(Collider2D& collider, Rigidbody2D* host) {
   collider._host = host;
+  _contacts->NoteHostChange();
   if (host && std::find(host->_attached.begin(), host->_attached.end(), &collider) == host->_attached.end()) {
     host->_attached.push_back(&collider);
   }
@@ -487,7 +519,7 @@ std::uint64_t PhysicsWorld::PlacementStamp(const Collider2D& collider) const {
 
 void PhysicsWorld::DestroyFixtures(Collider2D& collider) {
   for (b2Fixture* fixture : collider._fixtures) {
-    _index->Remove(fixture);
+    if (fixture->GetBody()->GetType() != b2_dynamicBody) _index->Remove(fixture);
     fixture->GetBody()->DestroyFixture(fixture);
   }
   collider._fixtures.clear();
@@ -499,7 +531,8 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider) {
   std::vector<ColliderShape> shapes;
   collider.BuildShapes(shapes);
   if (shapes.empty()) return;
-  InvalidateIndex();
+  // The index holds the pieces of bodies that are not dynamic only.
+  if (body->GetType() != b2_dynamicBody) InvalidateIndex();
   const Placement placement = PlacementOf(collider, collider._host);
   const std::string who = "'" + collider.gameObject().name() + "'";
 
@@ -643,7 +676,7 @@ std::optional<float> PhysicsWorld::GroundBelow(const Vector2& point, float depth
   _index->VisitStaticSolids(point.x, point.x, [&](const FixtureIndex::Entry& e) {
     if (near(e.box)) cast(e.fixture, e.child);
   });
-  for (const FixtureIndex::Live& live : _index->kinematicSolids()) {
+  for (const FixtureIndex::Mover& live : _index->kinematicSolids()) {
     if (near(live.fixture->GetAABB(live.child))) cast(live.fixture, live.child);
   }
   return y;

@@ -126,6 +126,11 @@ class PhysicsWorld : public FrameSystem {
   // What the colliders' placements were last checked against.
   std::uint64_t _syncedGeneration = 0;
   std::uint64_t _syncedTransformChanges = 0;
+  // When every body's stamp was last known to match its transforms: while the tree and the
+  // watched transforms are as they were then, no body was moved by code.
+  bool _bodyStampsKnown = false;
+  std::uint64_t _bodyStampGeneration = 0;
+  std::uint64_t _bodyStampTransformChanges = 0;
   bool _stepping = false;
   bool _timeEngineStep = false;
 };

@@ -84,7 +84,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
   def.enabled = _simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   _body = world.world().CreateBody(&def);
-  world.InvalidateIndex();
+  // A new body has no pieces yet; what is built on it, or a type change, updates the index.
   _writtenPosition = Vector2(p.x, p.y);
   _writtenAngle = angle;
   _writtenRotation = q;
@@ -192,6 +192,7 @@ void Rigidbody2D::RefreshFreeze() {
 std::uint64_t Rigidbody2D::TransformStamp() const {
   std::uint64_t hash = 1469598103934665603ULL;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    o->WatchTransform();  // so the world sees at a glance that no stamp can have changed
     hash = Mix(hash, o->transform().version());
     hash = Mix(hash, reinterpret_cast<std::uintptr_t>(o->parent()));
   }
@@ -244,9 +245,14 @@ void Rigidbody2D::WriteTransform() {
   // Untouched since the last write under the same parents: the half that did not change would
   // be written with the values it already has (a mover that only slides, a wheel hub that only turns).
   const bool untouched = _writeKnown && t.version() == _writeVersion && frameKey == _writeFrameKey;
+  // Without parents world and local are one: the Transform's own world calls would come to the
+  // same local writes.
+  const bool root = !framed && gameObject().parent() == nullptr;
   if (!untouched || p != _writtenPosition) {
     if (framed) {
       _frame.SetPosition(t, Vector3(p.x, p.y, _frame.Position(t).z));
+    } else if (root) {
+      t.SetLocalPosition(Vector3(p.x, p.y, t.localPosition().z));
     } else {
       t.SetPosition(Vector3(p.x, p.y, t.position().z));
     }
@@ -256,6 +262,9 @@ void Rigidbody2D::WriteTransform() {
     if (framed) {
       _frame.SetRotation(t, q);
       _writtenRotation = _frame.Rotation(t);
+    } else if (root) {
+      t.SetLocalRotation(q);
+      _writtenRotation = t.localRotation();
     } else {
       t.SetRotation(q);
       _writtenRotation = t.rotation();
@@ -293,8 +302,15 @@ void Rigidbody2D::BeginStep(float h) {
     if (moveRotation) w = Mathf::DeltaAngle(angle * Mathf::RAD2DEG, _moveAngle) * Mathf::DEG2RAD / h;
     if (movePosition) {
       // Aim the centre of mass so the origin lands on the target with the step's final angle.
-      const b2Rot finalRotation(angle + h * w);
-      const b2Vec2 finalCenter = ToB2(_moveTarget) + b2Mul(finalRotation, _body->GetLocalCenter());
+      const b2Vec2 local = _body->GetLocalCenter();
+      const float finalAngle = angle + h * w;
+      b2Vec2 finalCenter = ToB2(_moveTarget);
+      // A centre at the origin (every kinematic body) turns to a zero that leaves the target
+      // as it is, unless the target holds a negative zero.
+      const bool unturned = local.x == 0 && local.y == 0 && std::isfinite(finalAngle) &&
+                            !(finalCenter.x == 0 && std::signbit(finalCenter.x)) &&
+                            !(finalCenter.y == 0 && std::signbit(finalCenter.y));
+      if (!unturned) finalCenter += b2Mul(b2Rot(finalAngle), local);
       v = (1.0f / h) * (finalCenter - _body->GetWorldCenter());
     }
     if (fx) v.x = 0;
@@ -380,7 +396,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   _simulated = simulated;
   if (!_body) return;
   _body->SetEnabled(simulated);
-  if (_world) _world->InvalidateIndex();
+  if (_world && _bodyType != RigidbodyType2D::Dynamic) _world->InvalidateIndex();
   if (!simulated && _world) _world->EndContactsNow(_attached);
 }
 

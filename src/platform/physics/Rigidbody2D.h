@@ -114,31 +114,45 @@ class Rigidbody2D : public Component {
   void EndStep();
   void ApplyPendingForces();
 
+  // Read or written every step come first, so a step touches few cache lines of each body.
   PhysicsWorld* _world = nullptr;
   b2Body* _body = nullptr;
-  b2Joint* _freezeJoint = nullptr;
-  std::vector<Collider2D*> _attached;
-  std::uint64_t _serial = 0;
-  std::uint64_t _stamp = 0;
-  std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
-  bool _placementScaleKnown = false;
-  // Something besides the write-back changed the transforms from the body up since the scale
-  // was last looked at.
-  bool _chainTouched = true;
-  Quaternion _writtenRotation{1, 0, 0, 0};
+  RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
+  RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
+  bool _simulated = true;
+  // Move-to for the next step.
+  bool _movePosition = false;
+  bool _moveRotation = false;
+  bool _moving = false;
+  Vector2 _moveTarget{0, 0};
+  float _moveAngle = 0;
+  Vector2 _savedVelocity{0, 0};
+  float _savedAngularVelocity = 0;
+  float _gravityScale = 1.0f;
+  float _drag = 0.0f;
+  float _angularDrag = 0.05f;
+  // Pose held by the frozen axes (centre of mass, radians).
+  Vector2 _frozenCenter{0, 0};
+  float _frozenAngle = 0;
   Vector2 _writtenPosition{0, 0};
   float _writtenAngle = 0;
-  ParentFrame _frame;  // for writing the pose back under parents
+  Quaternion _writtenRotation{1, 0, 0, 0};
   // The transform's version and parents right after the last write-back.
   bool _writeKnown = false;
   std::uint64_t _writeVersion = 0;
   std::uint64_t _writeFrameKey = 0;
+  std::uint64_t _stamp = 0;
+  std::vector<Collider2D*> _attached;
+  bool _placementScaleKnown = false;
+  // Something besides the write-back changed the transforms from the body up since the scale
+  // was last looked at.
+  bool _chainTouched = true;
+  ParentFrame _frame;  // for writing the pose back under parents
 
-  RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
-  bool _simulated = true;
-  float _gravityScale = 1.0f;
-  float _drag = 0.0f;
-  float _angularDrag = 0.05f;
+  b2Joint* _freezeJoint = nullptr;
+  std::uint64_t _serial = 0;
+  std::uint64_t _placementScaleBits = 0;  // lossy x/y scale when the colliders were last checked
+
   float _mass = 1.0f;
   bool _useAutoMass = false;
   float _inertia = 0.0f;  // the set one, or the derived one after ApplyMass
@@ -146,7 +160,6 @@ class Rigidbody2D : public Component {
   Vector2 _centerOfMass{0, 0};  // the set one, or the derived one after ApplyMass
   bool _customCenter = false;
   float _autoMass = 1.0f;
-  RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
 
   // State kept while there is no engine body (before the first enable, while inactive).
   Vector2 _velocity{0, 0};
@@ -155,19 +168,6 @@ class Rigidbody2D : public Component {
   float _angleRad = 0;  // unwrapped
   Vector2 _pendingForce{0, 0};
   float _pendingTorque = 0;
-
-  // Move-to for the next step.
-  bool _movePosition = false;
-  bool _moveRotation = false;
-  Vector2 _moveTarget{0, 0};
-  float _moveAngle = 0;
-  bool _moving = false;
-  Vector2 _savedVelocity{0, 0};
-  float _savedAngularVelocity = 0;
-
-  // Pose held by the frozen axes (centre of mass, radians).
-  Vector2 _frozenCenter{0, 0};
-  float _frozenAngle = 0;
 };
 
 }  // namespace orvane::platform

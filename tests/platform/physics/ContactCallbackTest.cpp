@@ -350,6 +350,106 @@ TEST_F(ContactCallbackTest, TurningIntoATriggerSwapsCollisionForTriggerCallbacks
   EXPECT_EQ(heard.collisionEnter, 1);
 }
 
+// A trigger switched off while a kinematic piece is on its way is gone from the overlap test
+// too; the next trigger along still fires.
+TEST_F(ContactCallbackTest, KinematicPiecePassesATriggerSwitchedOffOnItsWay) {
+  GameObject* first = Object("first", {3, 0});
+  BoxCollider2D& firstBox = Box(first, {2, 2});
+  firstBox.SetIsTrigger(true);
+  GameObject* second = Object("second", {7, 0});
+  Box(second, {2, 2}).SetIsTrigger(true);
+  GameObject* mover = Object("mover", {0, 0});
+  Rigidbody2D& body = Body(mover, RigidbodyType2D::Kinematic);
+  Box(mover, {0.5f, 0.5f});
+  ContactRecorder& heard = Recorder(mover);
+  body.SetVelocity({5, 0});
+  Step(5);
+  ASSERT_EQ(heard.triggerEnter, 0);
+  firstBox.SetEnabled(false);
+  Step(100);
+  EXPECT_GT(body.position().x, 9.0f);
+  EXPECT_EQ(heard.triggerEnter, 1);
+  ASSERT_FALSE(heard.trail.empty());
+  EXPECT_EQ(heard.trail.front(), "TE:second");
+}
+
+// Who hears a lasting contact nobody listened to is looked up again whenever listeners come or
+// the collider moves to another body: a stay reaches a listener from the first delivery after it
+// arrived, even one added by an earlier callback of the same step.
+TEST_F(ContactCallbackTest, ListenersThatComeAndGoMidContactHearFromTheNextDelivery) {
+  // Adds a recorder to `target` when something enters its trigger (delivered before stays).
+  class AddsListener : public Component {
+   public:
+    GameObject* target = nullptr;
+    ContactRecorder* added = nullptr;
+    void OnTriggerEnter2D(Collider2D&) override {
+      if (!added) added = &target->AddComponent<ContactRecorder>();
+    }
+  };
+  enum class Change { AddOnBall, AddOnBodyObject, AddDuringTriggerEnter, MoveUnderOtherBody };
+  struct Case {
+    const char* name;
+    Change change;
+  };
+  const Case cases[] = {
+      {"added on the collider's object", Change::AddOnBall},
+      {"added on the body's object", Change::AddOnBodyObject},
+      {"added by a trigger enter of the same step", Change::AddDuringTriggerEnter},
+      {"collider moved under another body", Change::MoveUnderOtherBody},
+  };
+  for (const Case& c : cases) {
+    GameObject* ground = FlatGround();
+    const Collider2D& groundBox = *ground->GetComponent<BoxCollider2D>();
+    GameObject* car = Object("car", {0, 0.5f});
+    Body(car).SetGravityScale(0);
+    GameObject* ball = Object("ball", {0, 0}, car);
+    const CircleCollider2D& circle = Circle(ball, 0.5f);
+    GameObject* other = Object("other", {0, 0.5f});
+    Body(other).SetGravityScale(0);
+    Step(3);
+    ASSERT_TRUE(world().IsTouching(circle, groundBox)) << c.name;
+
+    ContactRecorder* listener = nullptr;
+    switch (c.change) {
+      case Change::AddOnBall: listener = &Recorder(ball); break;
+      case Change::AddOnBodyObject: listener = &Recorder(car); break;
+      case Change::AddDuringTriggerEnter: {
+        GameObject* zone = Object("zone", {0, 0.5f});
+        Box(zone, {3, 3}).SetIsTrigger(true);
+        auto& adds = ball->AddComponent<AddsListener>();
+        adds.target = ball;
+        Rigidbody2D& body = *car->GetComponent<Rigidbody2D>();
+        body.SetVelocity({2, 0});
+        Step();
+        ASSERT_NE(adds.added, nullptr) << c.name;
+        listener = adds.added;
+        EXPECT_EQ(listener->collisionStay, 1) << c.name << ": the stay of the step that added it";
+        EXPECT_GT(body.velocity().x, 0.5f) << c.name;
+        EXPECT_EQ(listener->lastStayVelocity, -body.velocity()) << c.name << ": the ground's velocity relative to it";
+        break;
+      }
+      case Change::MoveUnderOtherBody: {
+        listener = &Recorder(other);
+        Step();
+        EXPECT_EQ(listener->collisionStay, 0) << c.name << ": not its collider yet";
+        ball->SetParent(other, true);
+        Step();  // its fixtures are rebuilt on the new body
+        break;
+      }
+    }
+    const int before = listener->collisionStay;
+    Step(4);
+    EXPECT_EQ(listener->collisionStay - before, 4) << c.name << ": one stay per step";
+    if (c.change != Change::MoveUnderOtherBody) {
+      EXPECT_EQ(listener->collisionEnter, 0) << c.name << ": the contact began before it came";
+    }
+    runtime.Destroy(ground);
+    runtime.Destroy(car);
+    runtime.Destroy(other);
+    Step();
+  }
+}
+
 TEST_F(ContactCallbackTest, PolygonWithTooFewPointsIsRefusedAndStaysOut) {
   GameObject* plate = Object("plate", {0, 0});
   auto& polygon = plate->AddComponent<PolygonCollider2D>();

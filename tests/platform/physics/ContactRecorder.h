@@ -23,7 +23,12 @@ class ContactRecorder : public Component {
     enters.push_back(c);
     trail.push_back("CE:" + c.collider->gameObject().name());
   }
-  void OnCollisionStay2D(const Collision2D&) override { ++collisionStay; }
+  Vector2 lastStayVelocity{0, 0};  // the relative velocity of the latest collision stay
+
+  void OnCollisionStay2D(const Collision2D& c) override {
+    ++collisionStay;
+    lastStayVelocity = c.relativeVelocity;
+  }
   void OnCollisionExit2D(const Collision2D& c) override {
     ++collisionExit;
     trail.push_back("CX:" + c.collider->gameObject().name());

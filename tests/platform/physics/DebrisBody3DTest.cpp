@@ -113,6 +113,41 @@ TEST_F(DebrisBody3DTest, FollowsTheTrackBelowWhenItChanges) {
   }
 }
 
+// A shelf made while the piece falls (after it has probed the track below) catches it, unless
+// its body is a moving one.
+TEST_F(DebrisBody3DTest, LandsOnAShelfMadeWhileItFalls) {
+  struct Case {
+    const char* name;
+    bool hasBody;
+    RigidbodyType2D type;
+    float restY;
+  };
+  const Case cases[] = {
+      {"static shelf", false, RigidbodyType2D::Static, 5},
+      {"kinematic shelf", true, RigidbodyType2D::Kinematic, 5},
+      {"dynamic shelf", true, RigidbodyType2D::Dynamic, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* floor = Object(std::string("floor ") + c.name, {0, 0});
+    floor->AddComponent<EdgeCollider2D>().SetPoints({{10, 0}, {-10, 0}});
+    GameObject* o = runtime.CreateObject(std::string("chip ") + c.name);
+    o->transform().SetPosition({0, 10, 0});
+    auto& piece = o->AddComponent<DebrisBody3D>();
+    Step(20);
+    ASSERT_GT(o->transform().position().y, 8.0f);
+    GameObject* shelf = Object(std::string("shelf ") + c.name, {0, 5});
+    if (c.hasBody) Body(shelf, c.type).SetGravityScale(0);
+    Box(shelf, {2, 0.2f}, {0, -0.1f});
+    Step(200);
+    EXPECT_NEAR(o->transform().position().y, c.restY + piece.radius(), 1e-3f);
+    runtime.Destroy(floor);
+    runtime.Destroy(shelf);
+    runtime.Destroy(o);
+    Step();
+  }
+}
+
 TEST_F(DebrisBody3DTest, ExplosionPushesOutwardWithLinearFalloff) {
   struct Case {
     Vector3 position;

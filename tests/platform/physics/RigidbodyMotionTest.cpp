@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/core/Mathf.h"
@@ -270,6 +272,39 @@ TEST_F(RigidbodyMotionTest, SettingTheTransformTeleportsTheBody) {
 
   body.SetPosition({-3, 4});
   EXPECT_EQ(body.transform().position(), Vector3(-3, 4, 2)) << "the body's own setter writes the transform at once";
+}
+
+// After each step the body's pose is written to its transform in world terms, whatever holds
+// its object: nothing, a few turned parents, or a chain of parents too long to keep.
+TEST_F(RigidbodyMotionTest, PoseIsWrittenBackUnderAnyParentChain) {
+  for (int depth : {0, 2, 10}) {
+    SCOPED_TRACE(depth);
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> chain;
+    for (int i = 0; i < depth; ++i) {
+      parent = Object("holder" + std::to_string(i), {0.5f, 0.25f}, parent);
+      parent->transform().SetLocalRotation(Rotation::FromAngleZ(7.0f));
+      chain.push_back(parent);
+    }
+    GameObject* o = Object("spinner", {1, 2}, parent);
+    o->transform().SetLocalPosition(Vector3(o->transform().localPosition().x, o->transform().localPosition().y, 3));
+    const float z = o->transform().position().z;
+    Rigidbody2D& body = Body(o);
+    Box(o, {0.5f, 0.5f});
+    body.SetAngularVelocity(90);
+    body.SetVelocity({2, 0});
+    for (int i = 0; i < 30; ++i) {
+      Step();
+      const Vector3 p = o->transform().position();
+      ASSERT_NEAR(p.x, body.position().x, 1e-4f) << "step " << i;
+      ASSERT_NEAR(p.y, body.position().y, 1e-4f) << "step " << i;
+      EXPECT_NEAR(p.z, z, 1e-4f) << "step " << i;
+      EXPECT_NEAR(Mathf::DeltaAngle(Rotation::AngleZ(o->transform().rotation()), body.rotation()), 0, 1e-2f)
+          << "step " << i;
+    }
+    runtime.Destroy(chain.empty() ? o : chain.front());
+    Step();
+  }
 }
 
 TEST_F(RigidbodyMotionTest, ReactivatedBodyComesBackWithItsMotion) {
