@@ -50,7 +50,7 @@ TEST(AutoplayBot, AFreshStartWinsTheFirstLevelWithItsProof) {
   const std::vector<std::string> lines = Autoplay(h, 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("race 1: level 1 won"), std::string::npos) << lines[0];
-  // The race's own time is the proof's (617 steps of 0.02 s); the end page comes on top.
+  // The race's own time is the proof's (812 steps of 0.02 s); the end page comes on top.
   EXPECT_NE(lines[0].find(" won in 16.24 s ("), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(" s with the end page, "), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(" s of wall time); gold "), std::string::npos) << lines[0];

@@ -115,6 +115,8 @@ TEST_F(TopBar, CollectCoinCountsUpCoinByCoinThenShowsTheTrueGold) {
 }
 
 TEST_F(TopBar, CoinsFlyFromAroundTheStartToTheGoldIcon) {
+  // A fixed scatter: left to chance, two coins now and then share a whole-unit cell.
+  h.runtime().random().InitState(20261225);
   Bar().CollectCoin(500);
   h.Frames(20);  // all five launched, 0.05 s apart
   const platform::Vector3 start = Bar().CollectStartPosition->transform().position();
