@@ -59,12 +59,39 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+namespace {
+// Stamps only need to differ between world matrices made on one thread.
+thread_local std::uint64_t g_worldStamps = 0;
+}  // namespace
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  const Transform* p = parent();
+  if (p != nullptr) {
+    const glm::mat4& above = p->localToWorldMatrix();
+    if (_worldStamp != 0 && _worldVersion == _version && _worldParent == p && _worldParentStamp == p->_worldStamp) {
+      return _world;
+    }
+    _world = above * LocalMatrix();
+    _worldParentStamp = p->_worldStamp;
+  } else {
+    if (_worldStamp != 0 && _worldVersion == _version && _worldParent == nullptr) return _world;
+    _world = LocalMatrix();
+    _worldParentStamp = 0;
+  }
+  _worldParent = p;
+  _worldVersion = _version;
+  _worldStamp = ++g_worldStamps;
+  return _world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  const glm::mat4& world = localToWorldMatrix();
+  if (_inverseStamp != _worldStamp) {
+    _inverseWorld = glm::inverse(world);
+    _inverseStamp = _worldStamp;
+  }
+  return _inverseWorld;
+}
 
 Vector3 Transform::position() const {
   Transform* p = parent();
