@@ -195,6 +195,23 @@ void ShapeRenderer::SetMesh(Mesh mesh) {
   Changed();
 }
 
+void ShapeRenderer::AppendVertexPositions(std::vector<Vector3>& out) const {
+  // The extrusion's side faces hold every point of the outline at both faces, and its caps no
+  // other point; too short, flat or collapsed outlines go through the mesh itself.
+  const float h = std::fabs(_depth) * 0.5f;
+  const bool quick = _kind == ShapeKind::Polygon && _outline.size() >= 3 && h > 0 &&
+                     !std::all_of(_outline.begin(), _outline.end(), [&](Vector2 p) { return p == _outline.front(); });
+  if (!quick) {
+    const std::vector<Vector3>& vertices = mesh().vertices;
+    out.insert(out.end(), vertices.begin(), vertices.end());
+    return;
+  }
+  for (const Vector2& p : _outline) {
+    out.emplace_back(p, -h);
+    out.emplace_back(p, h);
+  }
+}
+
 const Mesh& ShapeRenderer::mesh() const {
   if (_builtVersion == _version) return _mesh;
   _builtVersion = _version;

@@ -447,7 +447,30 @@ void EventSystem::Tick() {
   ProcessPointers();
 }
 
-void EventSystem::LateTick() { UpdateLayout(); }
+void EventSystem::LateTick() {
+  RefreshTints();
+  UpdateLayout();
+}
+
+void EventSystem::RegisterSelectable(Selectable& control) {
+  for (const auto& ref : _selectables) {
+    if (ref.Get() == &control) return;
+  }
+  _selectables.push_back(control.RefAs<Selectable>());
+}
+
+void EventSystem::UnregisterSelectable(Selectable& control) {
+  std::erase_if(_selectables, [&](const ObjectRef<Selectable>& ref) { return !ref.IsAlive() || ref.Get() == &control; });
+}
+
+void EventSystem::RefreshTints() {
+  if (_tintedActivity == _runtime.activityGeneration() && _tintedHierarchy == _runtime.hierarchyGeneration()) return;
+  _tintedActivity = _runtime.activityGeneration();
+  _tintedHierarchy = _runtime.hierarchyGeneration();
+  for (std::size_t i = 0; i < _selectables.size(); ++i) {
+    if (Selectable* control = _selectables[i].Get()) control->ApplyTint();
+  }
+}
 
 void EventSystem::SetEnabled(bool enabled) { _enabled = enabled; }
 

@@ -18,6 +18,7 @@ class Graphic;
 class RectMask;
 class RectTransform;
 class GameObject;
+class Selectable;
 
 // The UI service (runtime.Get<EventSystem>(), created by the first canvas). Each frame, after
 // the updates, it lays out every canvas and turns this frame's touches into pointer events:
@@ -78,6 +79,12 @@ class EventSystem : public FrameSystem {
   static GameObject* FindTapTarget(GameObject* hit);
   static GameObject* FindDragTarget(GameObject* hit);
 
+  // Enabled controls, re-tinted after a frame in which the make-up of the object trees changed
+  // (a group switched, added or removed, a graphic replaced, a reparent); a still frame leaves
+  // them alone.
+  void RegisterSelectable(Selectable& control);
+  void UnregisterSelectable(Selectable& control);
+
   // The selected control (a focused text field); selecting another deselects the first.
   GameObject* selected() const { return _selected.Get(); }
   void SetSelected(GameObject* object);
@@ -99,10 +106,14 @@ class EventSystem : public FrameSystem {
   void End(PointerState& state, bool canceled);
   void Refresh(PointerState& state, GameObject* hit);
   void PruneCanvases();
+  void RefreshTints();
 
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
+  std::vector<ObjectRef<Selectable>> _selectables;
+  std::uint64_t _tintedActivity = 0;
+  std::uint64_t _tintedHierarchy = 0;
   // What one layer draws, in walk order, kept until the layer's tree changes: each object the
   // walk enters (parent first) with the groups, masks and graphics it adds. Each frame reads
   // only what can change without a tree change: transforms, colours, alpha, clip rectangles.

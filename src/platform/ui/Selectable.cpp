@@ -22,17 +22,19 @@ Graphic* Selectable::targetGraphic() const {
   return _ownGraphic.Get();
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+  runtime().Get<EventSystem>().RegisterSelectable(*this);
+  ApplyTint();
+}
 
 void Selectable::OnDisable() {
   _pointerDown = false;
+  if (auto* events = runtime().Find<EventSystem>()) events->UnregisterSelectable(*this);
   if (_selected) {
     if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
   }
   if (Graphic* g = targetGraphic()) g->SetTint(Color::White());
 }
-
-void Selectable::LateUpdate() { ApplyTint(); }
 
 void Selectable::SetInteractable(bool value) {
   _interactable = value;

@@ -26,12 +26,13 @@ struct ColorBlock {
 
 // Base of the controls a player operates (buttons, text fields): an interactable switch that
 // enclosing groups can override, a pressed/disabled state and the tint it puts on its graphic.
+// Its own changes re-tint it at once; what the tint depends on elsewhere (groups above, the
+// object's graphic) is re-read by the UI system after a frame that changed the tree's make-up.
 class Selectable : public Component, public IPointerPressHandler, public IPointerReleaseHandler {
  public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
   bool interactable() const { return _interactable; }
   void SetInteractable(bool value);
