@@ -66,6 +66,12 @@ class Transform {
 
   // Bumped on every change of this transform; physics uses it to notice teleports.
   std::uint64_t version() const { return _version; }
+  // Changes whenever the world matrix may have changed (a change here or anywhere above): a
+  // reader that kept the last one knows a still transform by it without comparing matrices.
+  std::uint64_t worldStamp() const {
+    localToWorldMatrix();
+    return _worldStamp;
+  }
 
  private:
   glm::mat4 LocalMatrix() const;

@@ -79,6 +79,8 @@ class Canvas : public Component {
   ChainKey ReadChainKey() const;
   bool RootTest(const ChainKey& key) const;
   Vector2 LayoutScreenSize(const Input& input) const;
+  // Fits the canvas to the screen if it is a root one; false (and nothing done) otherwise.
+  bool PlaceAsRoot(const Input& input);
   mutable ChainKey _rootTestKey;
   mutable bool _rootTestValid = false;
   mutable bool _isRoot = true;

@@ -169,23 +169,35 @@ std::vector<Canvas*> EventSystem::layers() const {
 }
 
 void EventSystem::UpdateLayout() {
-  PruneCanvases();
-  for (Canvas* c : canvases()) {
-    if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
-    c->ApplyRootLayout();
+  const Input& input = _runtime.Get<Input>();
+  bool gone = false;
+  for (std::size_t i = 0; i < _canvases.size(); ++i) {
+    Canvas* c = _canvases[i].Get();
+    if (!c) {
+      gone = true;
+      continue;
+    }
+    if (!c->gameObject().activeInHierarchy() || !c->PlaceAsRoot(input)) continue;
     RectTransform& rt = c->rectTransform();
     if (rt._laidByPass) continue;
     rt.ApplyLayout();
     rt._laidByPass = true;
   }
+  if (gone) PruneCanvases();
+  // Marks of hidden canvases wait until something shows or hides again.
+  if (!_parkedLayout.empty() && _parkedActivity != _runtime.activityGeneration()) {
+    _dirtyLayout.insert(_dirtyLayout.end(), _parkedLayout.begin(), _parkedLayout.end());
+    _parkedLayout.clear();
+  }
   if (_dirtyLayout.empty()) return;
-  // Marked elements of active root canvases; one below another marked one is laid with it. A
-  // hidden canvas is laid whole when it shows again, and the pass never lays what is outside.
+  // Marked elements of active root canvases; one below another marked one is laid with it. The
+  // pass never lays what is outside a canvas; what is in a hidden one is laid when it shows.
   std::vector<ObjectRef<RectTransform>> marked = std::move(_dirtyLayout);
   _dirtyLayout.clear();
   std::vector<RectTransform*> due;
-  for (const auto& ref : marked) {
-    RectTransform* rt = ref.Get();
+  std::vector<bool> parked(marked.size(), false);
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    RectTransform* rt = marked[i].Get();
     if (!rt) continue;
     bool covered = false;
     const Canvas* root = rt->gameObject().GetComponent<Canvas>();
@@ -193,11 +205,22 @@ void EventSystem::UpdateLayout() {
       if (auto* above = o->GetComponent<RectTransform>(); above && above->_layoutQueued) covered = true;
       if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
     }
-    if (!covered && root && root->gameObject().activeInHierarchy()) due.push_back(rt);
+    if (root && !root->gameObject().activeInHierarchy()) {
+      parked[i] = true;
+    } else if (!covered && root) {
+      due.push_back(rt);
+    }
   }
-  for (const auto& ref : marked) {
-    if (RectTransform* rt = ref.Get()) rt->_layoutQueued = false;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    RectTransform* rt = marked[i].Get();
+    if (!rt) continue;
+    if (parked[i]) {
+      _parkedLayout.push_back(marked[i]);
+    } else {
+      rt->_layoutQueued = false;
+    }
   }
+  _parkedActivity = _runtime.activityGeneration();
   for (RectTransform* rt : due) rt->ApplyLayout();
 }
 

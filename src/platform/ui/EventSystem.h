@@ -20,6 +20,17 @@ class RectTransform;
 class GameObject;
 class Selectable;
 
+// Layout and look work the UI has done since the runtime started, in units of one element
+// each: what a frame costs shows in how far they move over it (a still frame moves none).
+struct UiWork {
+  std::uint64_t elementsPlaced = 0;    // an element put at its place in its parent
+  std::uint64_t rectsWorkedOut = 0;    // a rectangle's size worked out from its parent's
+  std::uint64_t canvasesPlaced = 0;    // a root canvas fitted to the screen
+  std::uint64_t scrollChecks = 0;      // a scrolling list's content checked against its view
+  std::uint64_t controlsTinted = 0;    // a control's tint worked out again
+  bool operator==(const UiWork&) const = default;
+};
+
 // The UI service (runtime.Get<EventSystem>(), created by the first canvas). Each frame, after
 // the updates, it lays out every canvas and turns this frame's touches into pointer events:
 //   - hit test: canvases from the top sort order down, within a canvas the graphics drawn last
@@ -85,6 +96,9 @@ class EventSystem : public FrameSystem {
   void RegisterSelectable(Selectable& control);
   void UnregisterSelectable(Selectable& control);
 
+  UiWork& work() { return _work; }
+  const UiWork& work() const { return _work; }
+
   // The selected control (a focused text field); selecting another deselects the first.
   GameObject* selected() const { return _selected.Get(); }
   void SetSelected(GameObject* object);
@@ -111,7 +125,10 @@ class EventSystem : public FrameSystem {
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
+  std::vector<ObjectRef<RectTransform>> _parkedLayout;  // marked while their canvas is hidden
+  std::uint64_t _parkedActivity = 0;
   std::vector<ObjectRef<Selectable>> _selectables;
+  UiWork _work;
   std::uint64_t _tintedActivity = 0;
   std::uint64_t _tintedHierarchy = 0;
   // What one layer draws, in walk order, kept until the layer's tree changes: each object the

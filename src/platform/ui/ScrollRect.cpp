@@ -69,6 +69,7 @@ Rect ScrollRect::ContentBounds(const Rect& view) const {
 }
 
 Vector2 ScrollRect::ClampOffset(Vector2 delta) const {
+  if (auto* events = runtime().Find<EventSystem>()) ++events->work().scrollChecks;
   const Rect view = ViewBounds();
   const Rect bounds = ContentBounds(view);
   Vector2 offset(0.0f);
@@ -153,6 +154,31 @@ void ScrollRect::ApplyWheel() {
   SetContentPosition(position);
 }
 
+ScrollRect::RestKey ScrollRect::ReadRestKey() const {
+  RestKey key;
+  key.view = viewport();
+  key.content = _content.Get();
+  key.space = key.content ? key.content->transform().parent() : nullptr;
+  key.viewStamp = key.view->placementStamp();
+  if (key.content) key.contentStamp = key.content->placementStamp();
+  if (key.space) key.spaceStamp = key.space->worldStamp();
+  key.horizontal = _horizontal;
+  key.vertical = _vertical;
+  return key;
+}
+
+bool ScrollRect::NeedsClamp() {
+  const RestKey key = ReadRestKey();
+  if (_inPlaceValid && key == _inPlace) return false;
+  if (ClampOffset(Vector2(0.0f)) != Vector2(0.0f)) {
+    _inPlaceValid = false;
+    return true;
+  }
+  _inPlace = key;
+  _inPlaceValid = true;
+  return false;
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* content = _content.Get();
   if (!content) return;
@@ -160,7 +186,7 @@ void ScrollRect::LateUpdate() {
   const float dt = runtime().time().unscaledDeltaTime();
   const Vector2 anchored = content->anchoredPosition();
   if (dt > 0.0f) {
-    if (!_dragging && (_velocity != Vector2(0.0f) || ClampOffset(Vector2(0.0f)) != Vector2(0.0f))) {
+    if (!_dragging && (_velocity != Vector2(0.0f) || NeedsClamp())) {
       Vector2 position = anchored;
       for (int a = 0; a < 2; ++a) {
         if (_inertia) {

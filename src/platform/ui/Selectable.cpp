@@ -37,11 +37,13 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::SetInteractable(bool value) {
+  const bool changed = value != _interactable;
   _interactable = value;
   if (!value && _selected) {
     if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
   }
-  ApplyTint();
+  // The same flag again leaves the tint standing: what else it depends on re-tints by itself.
+  if (changed) ApplyTint();
 }
 
 bool Selectable::IsInteractable() const { return _interactable && GroupsInteractable(); }
@@ -109,6 +111,7 @@ void Selectable::OnPointerRelease(const PointerEvent&) {
 void Selectable::ApplyTint() {
   Graphic* g = targetGraphic();
   if (!g) return;
+  if (auto* events = runtime().Find<EventSystem>()) ++events->work().controlsTinted;
   if (_transition != SelectableTransition::ColorTint) {
     g->SetTint(Color::White());
     return;
