@@ -166,6 +166,9 @@ class Runtime {
   // measure against comes or goes; caches of tree-derived values compare against it.
   std::uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
   void NoteHierarchyChange() { ++_hierarchyGeneration; }
+  // Every write to any transform: while it stands, no position, rotation or scale changed.
+  std::uint64_t transformWrites() const { return _transformWrites; }
+  void NoteTransformWrite() { ++_transformWrites; }
   // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
   std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
   void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
@@ -258,6 +261,7 @@ class Runtime {
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
   std::uint64_t _watchedTransformChanges = 0;
+  std::uint64_t _transformWrites = 0;
   std::uint64_t _activityGeneration = 1;
   bool _quitRequested = false;
   bool _quitDone = false;

@@ -31,6 +31,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::Changed() {
   ++_version;
+  _owner->_runtime->NoteTransformWrite();
   if (_owner->_transformWatched) _owner->_runtime->NoteWatchedTransformChange();
 }
 

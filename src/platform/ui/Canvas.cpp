@@ -89,7 +89,14 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
-RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform& Canvas::rectTransform() {
+  const std::uint64_t version = gameObject().componentsVersion();
+  if (_rect == nullptr || _rectVersion != version) {
+    _rect = &RectTransform::Of(gameObject());
+    _rectVersion = gameObject().componentsVersion();
+  }
+  return *_rect;
+}
 
 Vector2 Canvas::size() { return rectTransform().size(); }
 

@@ -29,7 +29,12 @@ void CanvasScaler::Update() {
 }
 
 CanvasScaler::Applied CanvasScaler::CurrentInputs() const {
-  const Canvas* canvas = GetComponent<Canvas>();
+  const std::uint64_t version = gameObject().componentsVersion();
+  if (version != _canvasVersion) {
+    _canvas = GetComponent<Canvas>();
+    _canvasVersion = version;
+  }
+  const Canvas* canvas = _canvas;
   const Input& input = runtime().Get<Input>();
   const Runtime& rt = runtime();
   return Applied{canvas,

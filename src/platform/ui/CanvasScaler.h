@@ -72,6 +72,9 @@ class CanvasScaler : public Component {
   Applied CurrentInputs() const;
   void Place();
   Applied _applied;
+  // The object's Canvas, looked up again only when its components change.
+  mutable const Canvas* _canvas = nullptr;
+  mutable std::uint64_t _canvasVersion = ~std::uint64_t{0};
   bool _appliedValid = false;
 };
 

@@ -22,8 +22,8 @@ namespace {
 template <class I>
 GameObject* FindHandler(GameObject* from) {
   for (GameObject* o = from; o; o = o->parent()) {
-    for (Component* c : o->GetComponents<Component>()) {
-      if (c->isActiveAndEnabled() && c->As<I>()) return o;
+    for (const auto& c : o->components()) {
+      if (!c->IsDestroyMarked() && c->isActiveAndEnabled() && c->As<I>()) return o;
     }
   }
   return nullptr;
@@ -156,20 +156,37 @@ std::vector<Canvas*> EventSystem::canvases() const {
   return out;
 }
 
-std::vector<Canvas*> EventSystem::layers() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases()) {
-    if (c->gameObject().activeInHierarchy() && c->drawsAsLayer()) out.push_back(c);
+std::vector<Canvas*> EventSystem::layers() const { return Layers(); }
+
+const std::vector<Canvas*>& EventSystem::Layers() const {
+  // Activity, sorting, registration and root changes all move one of the two generations.
+  if (_layersValid && _layersHierarchy == _runtime.hierarchyGeneration() &&
+      _layersActivity == _runtime.activityGeneration()) {
+    return _layers;
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  _layers.clear();
+  for (const auto& ref : _canvases) {
+    Canvas* c = ref.Get();
+    if (c && c->gameObject().activeInHierarchy() && c->drawsAsLayer()) _layers.push_back(c);
+  }
+  std::stable_sort(_layers.begin(), _layers.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
     return a->registrationIndex() < b->registrationIndex();
   });
-  return out;
+  _layersHierarchy = _runtime.hierarchyGeneration();
+  _layersActivity = _runtime.activityGeneration();
+  _layersValid = true;
+  return _layers;
+}
+
+EventSystem::PassKey EventSystem::ReadPassKey(const Input& input) const {
+  return PassKey{_runtime.hierarchyGeneration(), _runtime.activityGeneration(), _runtime.transformWrites(),
+                 input.screenWidth(), input.screenHeight()};
 }
 
 void EventSystem::UpdateLayout() {
   const Input& input = _runtime.Get<Input>();
+  if (_passValid && _dirtyLayout.empty() && ReadPassKey(input) == _passKey) return;
   bool gone = false;
   for (std::size_t i = 0; i < _canvases.size(); ++i) {
     Canvas* c = _canvases[i].Get();
@@ -189,7 +206,11 @@ void EventSystem::UpdateLayout() {
     _dirtyLayout.insert(_dirtyLayout.end(), _parkedLayout.begin(), _parkedLayout.end());
     _parkedLayout.clear();
   }
-  if (_dirtyLayout.empty()) return;
+  if (_dirtyLayout.empty()) {
+    _passKey = ReadPassKey(input);
+    _passValid = true;
+    return;
+  }
   // Marked elements of active root canvases; one below another marked one is laid with it. The
   // pass never lays what is outside a canvas; what is in a hidden one is laid when it shows.
   std::vector<ObjectRef<RectTransform>> marked = std::move(_dirtyLayout);
@@ -222,6 +243,9 @@ void EventSystem::UpdateLayout() {
   }
   _parkedActivity = _runtime.activityGeneration();
   for (RectTransform* rt : due) rt->ApplyLayout();
+  // Read after the work: laying out wrote transforms.
+  _passKey = ReadPassKey(input);
+  _passValid = true;
 }
 
 void EventSystem::MarkLayoutDirty(RectTransform& element) {
@@ -233,7 +257,7 @@ void EventSystem::MarkLayoutDirty(RectTransform& element) {
 std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
   std::vector<UiDrawItem> out;
   out.reserve(_lastDrawCount);
-  const std::vector<Canvas*> order = layers();
+  const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = 0; slot < order.size(); ++slot) {
     LayerCache& cache = CacheFor(*order[slot], slot);
     if (!cache.drawValid) {
@@ -389,7 +413,7 @@ const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas&
 
 std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
   std::vector<GameObject*> hits;
-  const std::vector<Canvas*> order = layers();
+  const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = order.size(); slot-- > 0;) {
     for (const HitCandidate& candidate : HitCandidates(*order[slot], slot)) {
       if (!candidate.masks.empty()) {

@@ -14,6 +14,7 @@ namespace orvane::platform {
 
 class Canvas;
 class CanvasGroup;
+class Input;
 class Graphic;
 class RectMask;
 class RectTransform;
@@ -121,6 +122,25 @@ class EventSystem : public FrameSystem {
   void Refresh(PointerState& state, GameObject* hit);
   void PruneCanvases();
   void RefreshTints();
+  // layers(), kept while the tree's make-up stands.
+  const std::vector<Canvas*>& Layers() const;
+  mutable std::vector<Canvas*> _layers;
+  mutable std::uint64_t _layersHierarchy = 0;
+  mutable std::uint64_t _layersActivity = 0;
+  mutable bool _layersValid = false;
+  // What the last whole layout pass saw: with no change to the trees, to any transform or to
+  // the screen since, and nothing marked, another pass would do nothing.
+  struct PassKey {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t activity = 0;
+    std::uint64_t transforms = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool operator==(const PassKey&) const = default;
+  };
+  PassKey ReadPassKey(const Input& input) const;
+  PassKey _passKey;
+  bool _passValid = false;
 
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
