@@ -166,9 +166,10 @@ class Runtime {
   // measure against comes or goes; caches of tree-derived values compare against it.
   std::uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
   void NoteHierarchyChange() { ++_hierarchyGeneration; }
-  // Every write to any transform: while it stands, no position, rotation or scale changed.
-  std::uint64_t transformWrites() const { return _transformWrites; }
-  void NoteTransformWrite() { ++_transformWrites; }
+  // Changes the UI's layout may depend on: writes to transforms watched for it
+  // (GameObject::WatchTransformForLayout) and every rectangle that may have changed size.
+  std::uint64_t layoutChanges() const { return _layoutChanges; }
+  void NoteLayoutChange() { ++_layoutChanges; }
   // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
   std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
   void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
@@ -261,7 +262,7 @@ class Runtime {
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
   std::uint64_t _watchedTransformChanges = 0;
-  std::uint64_t _transformWrites = 0;
+  std::uint64_t _layoutChanges = 0;
   std::uint64_t _activityGeneration = 1;
   bool _quitRequested = false;
   bool _quitDone = false;

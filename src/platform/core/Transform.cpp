@@ -31,8 +31,10 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::Changed() {
   ++_version;
-  _owner->_runtime->NoteTransformWrite();
-  if (_owner->_transformWatched) _owner->_runtime->NoteWatchedTransformChange();
+  if (const std::uint8_t watched = _owner->_transformWatched) {
+    if (watched & GameObject::WatchedByPhysics) _owner->_runtime->NoteWatchedTransformChange();
+    if (watched & GameObject::WatchedByLayout) _owner->_runtime->NoteLayoutChange();
+  }
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -49,12 +49,14 @@ Vector2 Canvas::LayoutScreenSize(const Input& input) const {
 }
 
 // Transform versions only grow, so their sum along the parent chain moves with any write on it;
-// the root's tree generation moves when a component comes or goes anywhere in the tree.
+// the root's tree generation moves when a component comes or goes anywhere in the tree. The
+// chain is watched, so the UI system also learns of writes on it without reading it.
 Canvas::ChainKey Canvas::ReadChainKey() const {
   ChainKey key;
   key.hierarchy = runtime().hierarchyGeneration();
   const GameObject* o = &gameObject();
   for (;;) {
+    o->WatchTransformForLayout();
     key.transforms += o->transform().version();
     if (!o->parent()) break;
     o = o->parent();

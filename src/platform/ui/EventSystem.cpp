@@ -180,7 +180,7 @@ const std::vector<Canvas*>& EventSystem::Layers() const {
 }
 
 EventSystem::PassKey EventSystem::ReadPassKey(const Input& input) const {
-  return PassKey{_runtime.hierarchyGeneration(), _runtime.activityGeneration(), _runtime.transformWrites(),
+  return PassKey{_runtime.hierarchyGeneration(), _runtime.activityGeneration(), _runtime.layoutChanges(),
                  input.screenWidth(), input.screenHeight()};
 }
 

@@ -128,12 +128,13 @@ class EventSystem : public FrameSystem {
   mutable std::uint64_t _layersHierarchy = 0;
   mutable std::uint64_t _layersActivity = 0;
   mutable bool _layersValid = false;
-  // What the last whole layout pass saw: with no change to the trees, to any transform or to
-  // the screen since, and nothing marked, another pass would do nothing.
+  // What the last whole layout pass saw: with no change to the trees, to the canvases' chains
+  // (they are watched for layout) or to the screen since, and nothing marked, another pass
+  // would do nothing.
   struct PassKey {
     std::uint64_t hierarchy = 0;
     std::uint64_t activity = 0;
-    std::uint64_t transforms = 0;
+    std::uint64_t layout = 0;
     int screenWidth = 0;
     int screenHeight = 0;
     bool operator==(const PassKey&) const = default;

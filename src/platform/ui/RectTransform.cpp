@@ -312,6 +312,7 @@ void RectTransform::SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta) {
 
 void RectTransform::InvalidateRects() {
   _rectCached = false;
+  runtime().NoteLayoutChange();
   for (const auto& child : gameObject().children()) {
     if (auto* rt = child->GetComponent<RectTransform>()) rt->InvalidateRects();
   }
@@ -345,6 +346,7 @@ void RectTransform::ApplyChildren() {
 void RectTransform::ApplyLayout() {
   // Anchors, pivot or size may have changed, and with them every rectangle below.
   _rectCached = false;
+  runtime().NoteLayoutChange();
   ApplySelf();
   ApplyChildren();
 }

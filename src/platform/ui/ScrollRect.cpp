@@ -33,6 +33,7 @@ Rect BoundsIn(const RectTransform& rect, const Transform* space) {
 void ScrollRect::Awake() { RectTransform::Of(gameObject()); }
 
 void ScrollRect::SetContent(RectTransform* content) {
+  _inPlaceValid = false;
   _content = content ? content->RefAs<RectTransform>() : ObjectRef<RectTransform>();
   if (content) _previousPosition = content->anchoredPosition();
 }
@@ -43,6 +44,7 @@ RectTransform* ScrollRect::viewport() const {
 }
 
 void ScrollRect::SetViewport(RectTransform* viewport) {
+  _inPlaceValid = false;
   _viewport = viewport ? viewport->RefAs<RectTransform>() : ObjectRef<RectTransform>();
 }
 
@@ -164,18 +166,30 @@ ScrollRect::RestKey ScrollRect::ReadRestKey() const {
   if (key.space) key.spaceStamp = key.space->worldStamp();
   key.horizontal = _horizontal;
   key.vertical = _vertical;
+  // Writes anywhere on these chains show in the runtime's layout changes from now on.
+  for (const RectTransform* end : {key.view, key.content}) {
+    for (const GameObject* o = end ? &end->gameObject() : nullptr; o != nullptr; o = o->parent()) {
+      o->WatchTransformForLayout();
+    }
+  }
   return key;
 }
 
 bool ScrollRect::NeedsClamp() {
+  // No tree change, no write on the watched chains and no rectangle changed: still in place.
+  const Runtime& rt = runtime();
+  if (_inPlaceValid && rt.layoutChanges() == _inPlaceLayout && rt.hierarchyGeneration() == _inPlaceHierarchy) {
+    return false;
+  }
   const RestKey key = ReadRestKey();
-  if (_inPlaceValid && key == _inPlace) return false;
-  if (ClampOffset(Vector2(0.0f)) != Vector2(0.0f)) {
+  if (!(_inPlaceValid && key == _inPlace) && ClampOffset(Vector2(0.0f)) != Vector2(0.0f)) {
     _inPlaceValid = false;
     return true;
   }
   _inPlace = key;
   _inPlaceValid = true;
+  _inPlaceLayout = rt.layoutChanges();
+  _inPlaceHierarchy = rt.hierarchyGeneration();
   return false;
 }
 

@@ -29,9 +29,15 @@ class ScrollRect : public Component, public IPointerDragHandler {
   void SetViewport(RectTransform* viewport);
 
   bool horizontal() const { return _horizontal; }
-  void SetHorizontal(bool value) { _horizontal = value; }
+  void SetHorizontal(bool value) {
+    _horizontal = value;
+    _inPlaceValid = false;
+  }
   bool vertical() const { return _vertical; }
-  void SetVertical(bool value) { _vertical = value; }
+  void SetVertical(bool value) {
+    _vertical = value;
+    _inPlaceValid = false;
+  }
   bool inertia() const { return _inertia; }
   void SetInertia(bool value) { _inertia = value; }
   // Share of the velocity left after one second.
@@ -96,6 +102,8 @@ class ScrollRect : public Component, public IPointerDragHandler {
   Vector2 _contentStart{0.0f, 0.0f};
   Vector2 _previousPosition{0.0f, 0.0f};
   RestKey _inPlace;
+  std::uint64_t _inPlaceLayout = 0;
+  std::uint64_t _inPlaceHierarchy = 0;
   bool _inPlaceValid = false;
 };
 
