@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Template.h"
 
@@ -33,6 +34,11 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+std::size_t Runtime::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void Runtime::ReportMissingService(const char* name) {
   _log.Error(std::string("no service registered for ") + name);

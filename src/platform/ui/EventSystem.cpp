@@ -141,6 +141,7 @@ void EventSystem::RegisterCanvas(Canvas& canvas) {
 
 void EventSystem::UnregisterCanvas(Canvas& canvas) {
   _runtime.NoteActivityChange();
+  std::erase_if(_layerCaches, [&](const auto& cache) { return cache->canvas == canvas.registrationIndex(); });
   std::erase_if(_canvases, [&](const ObjectRef<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
 }
 
@@ -259,7 +260,7 @@ std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
   out.reserve(_lastDrawCount);
   const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = 0; slot < order.size(); ++slot) {
-    LayerCache& cache = CacheFor(*order[slot], slot);
+    LayerCache& cache = CacheFor(*order[slot]);
     if (!cache.drawValid) {
       BuildDrawProgram(*order[slot], cache.draw);
       cache.drawValid = true;
@@ -379,29 +380,33 @@ void EventSystem::AppendDraws(Canvas& layer, const DrawProgram& program, std::ve
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-EventSystem::LayerCache& EventSystem::CacheFor(const Canvas& layer, std::size_t slot) const {
+EventSystem::LayerCache& EventSystem::CacheFor(const Canvas& layer) const {
   // What a layer holds changes only with the make-up of its tree; where things are and how they
   // look is read each time. Each layer keeps its caches until its own tree changes.
   const GameObject* root = &layer.gameObject();
   while (root->parent()) root = root->parent();
   if (_layerCachesHierarchy != _runtime.hierarchyGeneration()) {
-    for (LayerCache& cache : _layerCaches) cache.hitsValid = cache.drawValid = false;
+    for (auto& cache : _layerCaches) cache->hitsValid = cache->drawValid = false;
     _layerCachesHierarchy = _runtime.hierarchyGeneration();
   }
-  if (_layerCaches.size() <= slot) _layerCaches.resize(slot + 1);
-  LayerCache& cache = _layerCaches[slot];
-  if (cache.canvas != layer.registrationIndex() || cache.root != root->instanceId() ||
-      cache.rootGeneration != root->treeGeneration()) {
-    cache.hitsValid = cache.drawValid = false;
-    cache.canvas = layer.registrationIndex();
-    cache.root = root->instanceId();
-    cache.rootGeneration = root->treeGeneration();
+  LayerCache* cache = nullptr;
+  for (auto& c : _layerCaches) {
+    if (c->canvas == layer.registrationIndex()) cache = c.get();
   }
-  return cache;
+  if (cache == nullptr) {
+    cache = _layerCaches.emplace_back(std::make_unique<LayerCache>()).get();
+    cache->canvas = layer.registrationIndex();
+  }
+  if (cache->root != root->instanceId() || cache->rootGeneration != root->treeGeneration()) {
+    cache->hitsValid = cache->drawValid = false;
+    cache->root = root->instanceId();
+    cache->rootGeneration = root->treeGeneration();
+  }
+  return *cache;
 }
 
-const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
-  LayerCache& cache = CacheFor(layer, slot);
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer) const {
+  LayerCache& cache = CacheFor(layer);
   if (!cache.hitsValid) {
     cache.candidates.clear();
     std::vector<RectMask*> masks;
@@ -415,7 +420,7 @@ std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
   std::vector<GameObject*> hits;
   const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = order.size(); slot-- > 0;) {
-    for (const HitCandidate& candidate : HitCandidates(*order[slot], slot)) {
+    for (const HitCandidate& candidate : HitCandidates(*order[slot])) {
       if (!candidate.masks.empty()) {
         // The clip as the walk builds it: outermost mask first, each inner one intersected.
         Rect clip = candidate.masks.front()->clipRect();

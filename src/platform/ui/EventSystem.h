@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -113,8 +114,8 @@ class EventSystem : public FrameSystem {
 
   // Topmost first; only the first when firstOnly.
   std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
-  // The hit candidates of one layer; slot is its place in layers().
-  const std::vector<HitCandidate>& HitCandidates(Canvas& layer, std::size_t slot) const;
+  // The hit candidates of one layer.
+  const std::vector<HitCandidate>& HitCandidates(Canvas& layer) const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
@@ -179,7 +180,8 @@ class EventSystem : public FrameSystem {
     Rect clip;
   };
   // One layer's caches of its tree's make-up (hit candidates, draw program), dropped together
-  // when the layer in that slot, its root or the root's tree changes.
+  // when its root or the root's tree changes; kept per canvas, so a layer coming or going
+  // leaves the others' caches standing.
   struct LayerCache {
     std::vector<HitCandidate> candidates;
     DrawProgram draw;
@@ -189,13 +191,13 @@ class EventSystem : public FrameSystem {
     bool hitsValid = false;
     bool drawValid = false;
   };
-  // The cache of the layer in `slot` (its place in layers()), emptied if stale.
-  LayerCache& CacheFor(const Canvas& layer, std::size_t slot) const;
+  // The cache of the layer, emptied if stale.
+  LayerCache& CacheFor(const Canvas& layer) const;
   static void BuildDrawProgram(Canvas& layer, DrawProgram& program);
   static void RecordDraws(GameObject& object, bool isLayerRoot, std::uint32_t parent, Canvas* canvas,
                           DrawProgram& program);
   void AppendDraws(Canvas& layer, const DrawProgram& program, std::vector<UiDrawItem>& out) const;
-  mutable std::vector<LayerCache> _layerCaches;
+  mutable std::vector<std::unique_ptr<LayerCache>> _layerCaches;
   mutable std::uint64_t _layerCachesHierarchy = 0;
   mutable std::vector<DrawFrame> _drawFrames;
   mutable std::size_t _lastDrawCount = 0;
