@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -209,6 +210,8 @@ class Runtime {
   void AddRoot(std::unique_ptr<GameObject> object, Scene& scene);
   template <class Fn>
   void ForEachComponent(Component::Phase phase, Fn fn);
+  template <class Fn>
+  void ForEachSystem(Fn fn);
 
   // The slots of _components holding a T, in registration order (a slot is null once its
   // component has gone). Kept per type and brought up to date with the components registered
@@ -252,6 +255,8 @@ class Runtime {
   mutable std::vector<FoundService> _foundServices;
   std::vector<std::type_index> _serviceOrder;
   std::vector<FrameSystem*> _systems;
+  std::deque<std::vector<FrameSystem*>> _systemRounds;
+  std::size_t _systemDepth = 0;
   std::unordered_map<std::type_index, FrameSystem*> _systemOf;
 
   std::vector<Component*> _components;
