@@ -520,7 +520,8 @@ void EventSystem::RefreshTints() {
   _tintedActivity = _runtime.activityGeneration();
   _tintedHierarchy = _runtime.hierarchyGeneration();
   for (std::size_t i = 0; i < _selectables.size(); ++i) {
-    if (Selectable* control = _selectables[i].Get()) control->ApplyTint();
+    Selectable* control = _selectables[i].Get();
+    if (control != nullptr && control->TintStale()) control->ApplyTint();
   }
 }
 

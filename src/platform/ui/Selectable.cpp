@@ -108,7 +108,18 @@ void Selectable::OnPointerRelease(const PointerEvent&) {
   ApplyTint();
 }
 
+bool Selectable::TintStale() const {
+  // The hierarchy first: while it stands, the root is the same live object.
+  if (_tintRoot == nullptr || runtime().hierarchyGeneration() != _tintHierarchy) return true;
+  return _tintRoot->treeGeneration() != _tintTree;
+}
+
 void Selectable::ApplyTint() {
+  const GameObject* root = &gameObject();
+  while (root->parent()) root = root->parent();
+  _tintRoot = root;
+  _tintTree = root->treeGeneration();
+  _tintHierarchy = runtime().hierarchyGeneration();
   Graphic* g = targetGraphic();
   if (!g) return;
   if (auto* events = runtime().Find<EventSystem>()) ++events->work().controlsTinted;

@@ -78,6 +78,12 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   // switches count in it): every control asks every frame for its tint.
   bool GroupsInteractable() const;
   mutable bool _groupsInteractable = true;
+  // The tree the tint was last worked out in: it can only be stale once that tree changed or
+  // something moved between trees.
+  bool TintStale() const;
+  const GameObject* _tintRoot = nullptr;
+  std::uint64_t _tintTree = 0;
+  std::uint64_t _tintHierarchy = 0;
   mutable std::uint64_t _groupsHierarchy = 0;
   mutable std::uint64_t _groupsActivity = 0;
   mutable std::uint64_t _groupsTree = 0;
