@@ -101,7 +101,17 @@ TEST(ShapeRenderer, VertexPositionsAreThoseOfTheMesh) {
       [](ShapeRenderer& r) { r.SetPolygon({{1, -7}, {1, -7}, {1, -7}}, 1.0f); },  // one point: nothing
       [](ShapeRenderer& r) { r.SetPolygon({{0, -8}, {1, 0}}, 1.0f); },          // too short: nothing
       [](ShapeRenderer& r) { r.SetBox(Vector3(2, 3, 4)); },
+      [](ShapeRenderer& r) { r.SetBox(Vector3(0.3f, 0, 1.7f)); },
       [](ShapeRenderer& r) { r.SetCylinder(1.5f, 0.5f, 7); },
+      [](ShapeRenderer& r) { r.SetCylinder(1.5f, 0.0f, 7); },
+      [](ShapeRenderer& r) { r.SetSphere(2.0f, 9); },
+      [](ShapeRenderer& r) { r.SetQuad(Vector2(2, 5)); },
+      [](ShapeRenderer& r) {
+        Mesh mesh;
+        ShapeRenderer::AppendBox(mesh, Vector3(1, 2, 3), Vector3(0.5f, 0.25f, 2));
+        ShapeRenderer::AppendExtrusion(mesh, {{0, 0}, {1, 0}, {0, 1}}, 0.5f, -1.0f);
+        r.SetMesh(std::move(mesh));
+      },
   };
   auto sorted = [](std::vector<Vector3> points) {
     std::sort(points.begin(), points.end(), [](const Vector3& a, const Vector3& b) {
