@@ -106,9 +106,27 @@ void Transform::SetPosition(const Vector3& world) {
   SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * _localRotation : _localRotation;
+Quaternion Transform::rotation() const { return WorldRotation(); }
+
+const Quaternion& Transform::WorldRotation() const {
+  const Transform* p = parent();
+  if (p != nullptr) {
+    const Quaternion& above = p->WorldRotation();
+    if (_rotationStamp != 0 && _rotationVersion == _version && _rotationParent == p &&
+        _rotationParentStamp == p->_rotationStamp) {
+      return _worldRotation;
+    }
+    _worldRotation = above * _localRotation;
+    _rotationParentStamp = p->_rotationStamp;
+  } else {
+    if (_rotationStamp != 0 && _rotationVersion == _version && _rotationParent == nullptr) return _worldRotation;
+    _worldRotation = _localRotation;
+    _rotationParentStamp = 0;
+  }
+  _rotationParent = p;
+  _rotationVersion = _version;
+  _rotationStamp = ++g_worldStamps;
+  return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

@@ -93,6 +93,13 @@ class Transform {
   mutable std::uint64_t _worldParentStamp = 0;
   mutable const Transform* _worldParent = nullptr;
   mutable std::uint64_t _inverseStamp = 0;
+  // The world rotation, kept the same way with its own stamps.
+  mutable Quaternion _worldRotation{1, 0, 0, 0};
+  mutable std::uint64_t _rotationStamp = 0;  // 0: never worked out
+  mutable std::uint64_t _rotationVersion = 0;
+  mutable std::uint64_t _rotationParentStamp = 0;
+  mutable const Transform* _rotationParent = nullptr;
+  const Quaternion& WorldRotation() const;
 };
 
 }  // namespace orvane::platform

@@ -15,6 +15,11 @@ glm::mat4 FreshWorld(const Transform& t) {
   return p != nullptr ? FreshWorld(*p) * t.localMatrix() : t.localMatrix();
 }
 
+Quaternion FreshRotation(const Transform& t) {
+  const Transform* p = t.parent();
+  return p != nullptr ? FreshRotation(*p) * t.localRotation() : t.localRotation();
+}
+
 struct Chain {
   Runtime runtime;
   GameObject* root = runtime.CreateObject("Root");
@@ -30,7 +35,8 @@ struct Chain {
   }
 };
 
-// A world matrix read once stays true after any change on its chain, whichever end it is at.
+// A world matrix or rotation read once stays true after any change on its chain, whichever end
+// it is at.
 TEST(Transform, KeptWorldMatrixFollowsEveryChangeOnItsChain) {
   struct Case {
     std::string name;
@@ -49,6 +55,11 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeOnItsChain) {
          (void)c.middle->transform().localToWorldMatrix();
          c.root->transform().Translate(Vector3(0, -5, 0));
        }},
+      {"parent's rotation read first, then root turned",
+       [](Chain& c) {
+         (void)c.middle->transform().rotation();
+         c.root->transform().Rotate(Vector3(10, 0, 45));
+       }},
       {"parent destroyed", [](Chain& c) {
          c.leaf->SetParent(c.other, true);
          c.runtime.Destroy(c.middle);
@@ -63,10 +74,12 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeOnItsChain) {
     const Transform& leaf = chain.leaf->transform();
     (void)leaf.localToWorldMatrix();
     (void)leaf.worldToLocalMatrix();
+    (void)leaf.rotation();
     test.change(chain);
     const glm::mat4 expected = FreshWorld(leaf);
     EXPECT_EQ(leaf.localToWorldMatrix(), expected);
     EXPECT_EQ(leaf.worldToLocalMatrix(), glm::inverse(expected));
+    EXPECT_EQ(leaf.rotation(), FreshRotation(leaf));
   }
 }
 
