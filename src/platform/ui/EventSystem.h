@@ -65,7 +65,8 @@ class EventSystem : public FrameSystem {
   std::vector<Canvas*> layers() const;
 
   // Fits root canvases to the screen, lays out a canvas the first time it is active, and
-  // re-lays the elements marked since the last pass. Setters lay out what they change at once.
+  // re-lays the elements marked since the last pass (those in a hidden canvas when it shows).
+  // Setters lay out what they change at once; with nothing changed since, a pass returns at once.
   void UpdateLayout();
   // An element whose place may be stale: it moved to another parent, or it or its parent's
   // RectTransform just arrived. It and everything below it are laid out in the next pass.
