@@ -3,10 +3,12 @@
 //   frame with 280 passive components + 20 that update / frame with only the 20;
 //   a frame of a still UI tree of 1,093 elements / the same with a tree of 3;
 //   the same two with one leaf moving each frame.
-// Layout work follows what changed, so the size of a still tree costs nothing per frame.
+// Layout work follows what changed, so the size of a still tree costs nothing per frame; each
+// prints the layout work it did per frame (layout_per_frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -59,7 +61,17 @@ void Alternate(benchmark::State& state, Runtime& ours, Runtime& bare, double goa
   constexpr int Block = 50;
   double oursSeconds = 0;
   double bareSeconds = 0;
+  // The layout work of our side over the timed frames (elements placed, rectangles worked out,
+  // canvases fitted): a still tree shows none, one moving leaf one element a frame.
+  auto layoutWork = [&ours] {
+    const EventSystem* events = ours.Find<EventSystem>();
+    if (events == nullptr) return std::uint64_t{0};
+    const UiWork& w = events->work();
+    return w.elementsPlaced + w.rectsWorkedOut + w.canvasesPlaced;
+  };
+  std::uint64_t work = 0;
   for (auto _ : state) {
+    const std::uint64_t workBefore = layoutWork();
     const auto t0 = Clock::now();
     for (int i = 0; i < Block; ++i) {
       if (beforeEach) beforeEach();
@@ -67,6 +79,7 @@ void Alternate(benchmark::State& state, Runtime& ours, Runtime& bare, double goa
       ours.EndFrame();
     }
     const auto t1 = Clock::now();
+    work += layoutWork() - workBefore;
     for (int i = 0; i < Block; ++i) {
       if (beforeEach) beforeEach();
       bare.Frame(kFrame);
@@ -81,6 +94,7 @@ void Alternate(benchmark::State& state, Runtime& ours, Runtime& bare, double goa
   state.counters["bare_us"] = bareSeconds / frames * 1e6;
   state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
   state.counters["goal"] = goal;
+  state.counters["layout_per_frame"] = frames > 0 ? static_cast<double>(work) / frames : 0;
 }
 
 // Only components that override a phase are visited in it: 280 that override nothing cost

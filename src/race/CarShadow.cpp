@@ -62,21 +62,28 @@ void CarShadow::Add(const char* name, std::vector<Vector3> centres, Vector2 radi
 }
 
 void CarShadow::LateUpdate() {
-  for (Patch& patch : _patches) Place(patch);
+  const bool shown = BodyRenderer == nullptr || BodyRenderer->activeInHierarchy();
+  PhysicsWorld* world = shown ? runtime().Find<PhysicsWorld>() : nullptr;
+  auto* self = gameObject().GetComponent<Rigidbody2D>();
+  // Patches laid from the same point (the stacked body layers) share one ray.
+  const Patch* probed = nullptr;
+  Vector3 start(0.0f);
+  std::optional<RaycastHit2D> hit;
+  for (Patch& patch : _patches) {
+    if (!patch.object) continue;
+    if (probed == nullptr || patch.from != probed->from || patch.rest != probed->rest) {
+      start = transform().TransformPoint(Vector3(patch.from, 0));
+      hit.reset();
+      if (world != nullptr) hit = world->Raycast(Vector2(start.x, start.y), Vector2(0, -1), patch.rest + FadeHeight);
+      // The car's own wheels or chassis when it lies on its side: no surface found.
+      if (hit && self != nullptr && hit->rigidbody == self) hit.reset();
+      probed = &patch;
+    }
+    Place(patch, start, hit);
+  }
 }
 
-void CarShadow::Place(Patch& patch) {
-  if (!patch.object) return;
-  const bool shown = BodyRenderer == nullptr || BodyRenderer->activeInHierarchy();
-  const Vector3 start = transform().TransformPoint(Vector3(patch.from, 0));
-  const Vector2 origin(start.x, start.y);
-  std::optional<RaycastHit2D> hit;
-  if (PhysicsWorld* world = runtime().Find<PhysicsWorld>(); shown && world != nullptr) {
-    hit = world->Raycast(origin, Vector2(0, -1), patch.rest + FadeHeight);
-  }
-  // The car's own wheels or chassis when it lies on its side: no surface found.
-  auto* self = gameObject().GetComponent<Rigidbody2D>();
-  if (hit && self != nullptr && hit->rigidbody == self) hit.reset();
+void CarShadow::Place(Patch& patch, const Vector3& start, const std::optional<RaycastHit2D>& hit) {
   if (!hit) {
     patch.shape->SetEnabled(false);
     return;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/physics/RaycastHit2D.h"
 
 namespace orvane {
 
@@ -50,7 +52,7 @@ class CarShadow : public platform::Component {
  private:
   void Add(const char* name, std::vector<platform::Vector3> centres, platform::Vector2 radii, platform::Vector2 from,
            float rest, float alpha);
-  void Place(Patch& patch);
+  void Place(Patch& patch, const platform::Vector3& start, const std::optional<platform::RaycastHit2D>& hit);
 
   std::vector<Patch> _patches;
 };

@@ -35,24 +35,6 @@ void GroundPlane::PlaceUnder(const Level* level) {
   transform().SetPosition(position);
 }
 
-namespace {
-
-// An extruded outline's mesh holds exactly its points at both faces, unless it is too short,
-// flat or collapsed to one point; those go through the mesh itself.
-bool ExtrusionCorners(const ShapeRenderer& shape, std::vector<Vector3>& out) {
-  const std::vector<Vector2>& outline = shape.outline();
-  const float h = std::fabs(shape.depth()) * 0.5f;
-  if (outline.size() < 3 || h <= 0) return false;
-  if (std::all_of(outline.begin(), outline.end(), [&](Vector2 p) { return p == outline.front(); })) return false;
-  for (const Vector2& p : outline) {
-    out.emplace_back(p, -h);
-    out.emplace_back(p, h);
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<float> GroundPlane::LowestPoint(const GameObject& level) {
   std::optional<float> lowest;
   std::vector<Vector3> corners;
@@ -60,8 +42,8 @@ std::optional<float> GroundPlane::LowestPoint(const GameObject& level) {
     const glm::mat4 toWorld = shape->transform().localToWorldMatrix();
     // Only the points matter, so a track piece never needs its triangles built here.
     corners.clear();
-    const bool quick = shape->kind() == ShapeKind::Polygon && ExtrusionCorners(*shape, corners);
-    for (const Vector3& v : quick ? corners : shape->mesh().vertices) {
+    shape->AppendVertexPositions(corners);
+    for (const Vector3& v : corners) {
       const float y = (toWorld * glm::vec4(v, 1.0f)).y;
       if (!lowest || y < *lowest) lowest = y;
     }

@@ -43,9 +43,13 @@ class Dice {
 // The track's drawn x range and its highest point; none when it draws nothing.
 bool TrackSpan(const GameObject& level, float& xMin, float& xMax, float& top) {
   bool any = false;
+  std::vector<Vector3> points;
   for (ShapeRenderer* shape : level.GetComponentsInChildren<ShapeRenderer>(true)) {
     const glm::mat4 toWorld = shape->transform().localToWorldMatrix();
-    for (const Vector3& v : shape->mesh().vertices) {
+    // Only where the track reaches matters: its pieces need no triangles for that.
+    points.clear();
+    shape->AppendVertexPositions(points);
+    for (const Vector3& v : points) {
       const glm::vec4 w = toWorld * glm::vec4(v, 1.0f);
       xMin = any ? std::min(xMin, w.x) : w.x;
       xMax = any ? std::max(xMax, w.x) : w.x;

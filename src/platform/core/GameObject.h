@@ -114,7 +114,10 @@ class GameObject {
   std::uint64_t instanceId() const { return _instanceId; }
   // From now on every change of this object's own transform is counted in the runtime's
   // watchedTransformChanges(), so a cache built from it sees the change without polling.
-  void WatchTransform() const { _transformWatched = true; }
+  void WatchTransform() const { _transformWatched |= WatchedByPhysics; }
+  // The same for the UI's layout: changes of this object's own transform are counted in the
+  // runtime's layoutChanges().
+  void WatchTransformForLayout() const { _transformWatched |= WatchedByLayout; }
   // Bumped whenever a component is added, marked for destruction or removed: what GetComponent
   // finds can only change with it, so a cached lookup stays good while it stands.
   std::uint64_t componentsVersion() const { return _componentsVersion; }
@@ -147,7 +150,9 @@ class GameObject {
   int _layer = 0;
   Transform _transform;
   bool _activeSelf = true;
-  mutable bool _transformWatched = false;
+  static constexpr std::uint8_t WatchedByPhysics = 1;
+  static constexpr std::uint8_t WatchedByLayout = 2;
+  mutable std::uint8_t _transformWatched = 0;
   bool _awakePending = false;  // created inside a construction scope, not yet awakened
   bool _destroyMarked = false;
   GameObject* _parent = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Template.h"
 
@@ -33,6 +34,11 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+std::size_t Runtime::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void Runtime::ReportMissingService(const char* name) {
   _log.Error(std::string("no service registered for ") + name);
@@ -303,6 +309,18 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (it != list.end()) list.erase(it);
 }
 
+template <class Fn>
+void Runtime::ForEachSystem(Fn fn) {
+  // Each round goes over the systems as they stood when it began (one may come or go in it),
+  // in a list kept per nesting depth so a frame allocates none.
+  if (_systemRounds.size() <= _systemDepth) _systemRounds.emplace_back();
+  std::vector<FrameSystem*>& round = _systemRounds[_systemDepth];
+  round.assign(_systems.begin(), _systems.end());
+  ++_systemDepth;
+  for (FrameSystem* s : round) fn(*s);
+  --_systemDepth;
+}
+
 void Runtime::Sweep() {
   for (;;) {
     const double now = _time.timeAsDouble();
@@ -327,7 +345,7 @@ void Runtime::Sweep() {
       if (GameObject* o = ref.Get()) DestroyNow(*o);
     }
   }
-  for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->AfterSweep();
+  ForEachSystem([](FrameSystem& s) { s.AfterSweep(); });
 
   if (_deadComponents > 64 && _deadComponents * 2 > _components.size()) {
     std::erase(_components, nullptr);
@@ -367,7 +385,8 @@ void Runtime::Frame(double rawDelta) {
   while (_time.NextFixedStep()) {
     FlushStarts();
     ForEachComponent(Component::FixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
-    for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->PhysicsStep(_time.fixedDeltaTimeAsDouble());
+    const double h = _time.fixedDeltaTimeAsDouble();
+    ForEachSystem([h](FrameSystem& s) { s.PhysicsStep(h); });
     _routines->OnFixedStep();
     _routines->ResumeFixedStepWaits();
     Sweep();
@@ -377,12 +396,12 @@ void Runtime::Frame(double rawDelta) {
   FlushStarts();
   ForEachComponent(Component::UpdatePhase, [](Component& c) { c.Update(); });
   _routines->ResumeFrameWaits();
-  for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->Tick();
+  ForEachSystem([](FrameSystem& s) { s.Tick(); });
   Sweep();
 
   FlushStarts();
   ForEachComponent(Component::LateUpdatePhase, [](Component& c) { c.LateUpdate(); });
-  for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) s->LateTick();
+  ForEachSystem([](FrameSystem& s) { s.LateTick(); });
   Sweep();
   FlushStarts();
 }

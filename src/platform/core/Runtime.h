@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,13 +71,14 @@ class Runtime {
   }
   template <class T>
   T* Find() const {
-    // Answers are remembered by a per-type address: hashing a type_index hashes its name.
-    if (auto known = _foundServices.find(&ServiceKey<T>); known != _foundServices.end()) {
-      return static_cast<T*>(known->second);
-    }
+    // Answers are remembered in a slot per type: services are looked up many times a frame, and
+    // hashing a type_index hashes its name.
+    const std::size_t slot = TypeSlot<T>();
+    if (slot < _foundServices.size() && _foundServices[slot].known) return static_cast<T*>(_foundServices[slot].service);
     auto it = _services.find(std::type_index(typeid(T)));
     T* found = it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
-    _foundServices.emplace(&ServiceKey<T>, found);
+    if (_foundServices.size() <= slot) _foundServices.resize(slot + 1);
+    _foundServices[slot] = FoundService{found, true};
     return found;
   }
   template <class T, class Impl = T>
@@ -166,6 +168,10 @@ class Runtime {
   // measure against comes or goes; caches of tree-derived values compare against it.
   std::uint64_t hierarchyGeneration() const { return _hierarchyGeneration; }
   void NoteHierarchyChange() { ++_hierarchyGeneration; }
+  // Changes the UI's layout may depend on: writes to transforms watched for it
+  // (GameObject::WatchTransformForLayout) and every rectangle that may have changed size.
+  std::uint64_t layoutChanges() const { return _layoutChanges; }
+  void NoteLayoutChange() { ++_layoutChanges; }
   // Changes of the transforms of objects that asked to be watched (GameObject::WatchTransform).
   std::uint64_t watchedTransformChanges() const { return _watchedTransformChanges; }
   void NoteWatchedTransformChange() { ++_watchedTransformChanges; }
@@ -204,6 +210,8 @@ class Runtime {
   void AddRoot(std::unique_ptr<GameObject> object, Scene& scene);
   template <class Fn>
   void ForEachComponent(Component::Phase phase, Fn fn);
+  template <class Fn>
+  void ForEachSystem(Fn fn);
 
   // The slots of _components holding a T, in registration order (a slot is null once its
   // component has gone). Kept per type and brought up to date with the components registered
@@ -214,10 +222,11 @@ class Runtime {
     std::size_t scanned = 0;
   };
   template <class T>
-  static inline char TypeKey = 0;
-  template <class T>
   const std::vector<std::size_t>& SlotsOfType() const {
-    TypeIndex& index = _typeIndex[&TypeKey<T>];
+    // Kept in a slot per type, like the services.
+    const std::size_t key = TypeSlot<T>();
+    if (_typeIndex.size() <= key) _typeIndex.resize(key + 1);
+    TypeIndex& index = _typeIndex[key];
     for (; index.scanned < _components.size(); ++index.scanned) {
       Component* c = _components[index.scanned];
       if (c && c->template As<T>()) index.slots.push_back(index.scanned);
@@ -233,16 +242,26 @@ class Runtime {
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<SceneManager> _scenes;
   std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
+  static std::size_t NextTypeSlot();
   template <class T>
-  static inline char ServiceKey = 0;
-  mutable std::unordered_map<const void*, void*> _foundServices;
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
+  struct FoundService {
+    void* service = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<FoundService> _foundServices;
   std::vector<std::type_index> _serviceOrder;
   std::vector<FrameSystem*> _systems;
+  std::deque<std::vector<FrameSystem*>> _systemRounds;
+  std::size_t _systemDepth = 0;
   std::unordered_map<std::type_index, FrameSystem*> _systemOf;
 
   std::vector<Component*> _components;
   std::size_t _deadComponents = 0;
-  mutable std::unordered_map<const void*, TypeIndex> _typeIndex;
+  mutable std::vector<TypeIndex> _typeIndex;
   // Per frame phase, the components that override its hook, in registration order.
   std::vector<Component*> _phaseLists[Component::PhaseCount];
   std::size_t _deadInPhase[Component::PhaseCount] = {0, 0, 0};
@@ -258,6 +277,7 @@ class Runtime {
   std::uint64_t _nextInstanceId = 0;
   std::uint64_t _hierarchyGeneration = 1;
   std::uint64_t _watchedTransformChanges = 0;
+  std::uint64_t _layoutChanges = 0;
   std::uint64_t _activityGeneration = 1;
   bool _quitRequested = false;
   bool _quitDone = false;

@@ -31,7 +31,10 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::Changed() {
   ++_version;
-  if (_owner->_transformWatched) _owner->_runtime->NoteWatchedTransformChange();
+  if (const std::uint8_t watched = _owner->_transformWatched) {
+    if (watched & GameObject::WatchedByPhysics) _owner->_runtime->NoteWatchedTransformChange();
+    if (watched & GameObject::WatchedByLayout) _owner->_runtime->NoteLayoutChange();
+  }
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -59,12 +62,39 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+namespace {
+// Stamps only need to differ between world matrices made on one thread.
+thread_local std::uint64_t g_worldStamps = 0;
+}  // namespace
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  const Transform* p = parent();
+  if (p != nullptr) {
+    const glm::mat4& above = p->localToWorldMatrix();
+    if (_worldStamp != 0 && _worldVersion == _version && _worldParent == p && _worldParentStamp == p->_worldStamp) {
+      return _world;
+    }
+    _world = above * LocalMatrix();
+    _worldParentStamp = p->_worldStamp;
+  } else {
+    if (_worldStamp != 0 && _worldVersion == _version && _worldParent == nullptr) return _world;
+    _world = LocalMatrix();
+    _worldParentStamp = 0;
+  }
+  _worldParent = p;
+  _worldVersion = _version;
+  _worldStamp = ++g_worldStamps;
+  return _world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  const glm::mat4& world = localToWorldMatrix();
+  if (_inverseStamp != _worldStamp) {
+    _inverseWorld = glm::inverse(world);
+    _inverseStamp = _worldStamp;
+  }
+  return _inverseWorld;
+}
 
 Vector3 Transform::position() const {
   Transform* p = parent();
@@ -76,9 +106,27 @@ void Transform::SetPosition(const Vector3& world) {
   SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * _localRotation : _localRotation;
+Quaternion Transform::rotation() const { return WorldRotation(); }
+
+const Quaternion& Transform::WorldRotation() const {
+  const Transform* p = parent();
+  if (p != nullptr) {
+    const Quaternion& above = p->WorldRotation();
+    if (_rotationStamp != 0 && _rotationVersion == _version && _rotationParent == p &&
+        _rotationParentStamp == p->_rotationStamp) {
+      return _worldRotation;
+    }
+    _worldRotation = above * _localRotation;
+    _rotationParentStamp = p->_rotationStamp;
+  } else {
+    if (_rotationStamp != 0 && _rotationVersion == _version && _rotationParent == nullptr) return _worldRotation;
+    _worldRotation = _localRotation;
+    _rotationParentStamp = 0;
+  }
+  _rotationParent = p;
+  _rotationVersion = _version;
+  _rotationStamp = ++g_worldStamps;
+  return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

@@ -10,7 +10,9 @@ namespace orvane::platform {
 class GameObject;
 
 // Position, rotation and scale of an object relative to its parent. World values are derived
-// through the parent chain on demand; 2D code uses x, y and the z angle.
+// through the parent chain on demand; 2D code uses x, y and the z angle. The world matrix (and
+// its inverse) is kept until this transform, its parent or anything above changes, so a still
+// tree answers world questions without multiplying its chain again.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : _owner(&owner) {}
@@ -53,8 +55,8 @@ class Transform {
   Vector3 TransformVector(const Vector3& local) const;
   Vector3 InverseTransformVector(const Vector3& world) const;
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   // Position, rotation and scale against the parent: localToWorldMatrix is the parent's times this.
   glm::mat4 localMatrix() const { return LocalMatrix(); }
 
@@ -64,6 +66,12 @@ class Transform {
 
   // Bumped on every change of this transform; physics uses it to notice teleports.
   std::uint64_t version() const { return _version; }
+  // Changes whenever the world matrix may have changed (a change here or anywhere above): a
+  // reader that kept the last one knows a still transform by it without comparing matrices.
+  std::uint64_t worldStamp() const {
+    localToWorldMatrix();
+    return _worldStamp;
+  }
 
  private:
   glm::mat4 LocalMatrix() const;
@@ -74,6 +82,24 @@ class Transform {
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1, 1, 1};
   std::uint64_t _version = 0;
+
+  // The world matrix as last worked out: valid while this transform's version, its parent and
+  // the parent's stamp are the ones it was made from. Every new world matrix gets a new stamp, so
+  // a change anywhere above reaches the children without visiting them.
+  mutable glm::mat4 _world{1.0f};
+  mutable glm::mat4 _inverseWorld{1.0f};
+  mutable std::uint64_t _worldStamp = 0;  // 0: never worked out
+  mutable std::uint64_t _worldVersion = 0;
+  mutable std::uint64_t _worldParentStamp = 0;
+  mutable const Transform* _worldParent = nullptr;
+  mutable std::uint64_t _inverseStamp = 0;
+  // The world rotation, kept the same way with its own stamps.
+  mutable Quaternion _worldRotation{1, 0, 0, 0};
+  mutable std::uint64_t _rotationStamp = 0;  // 0: never worked out
+  mutable std::uint64_t _rotationVersion = 0;
+  mutable std::uint64_t _rotationParentStamp = 0;
+  mutable const Transform* _rotationParent = nullptr;
+  const Quaternion& WorldRotation() const;
 };
 
 }  // namespace orvane::platform

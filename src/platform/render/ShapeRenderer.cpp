@@ -195,6 +195,52 @@ void ShapeRenderer::SetMesh(Mesh mesh) {
   Changed();
 }
 
+namespace {
+
+// An extrusion's side faces hold every point of the outline at both faces, and its caps no other
+// point; too short, flat or collapsed outlines are left to the mesh itself.
+bool AppendExtrusionPoints(const std::vector<Vector2>& outline, float depth, std::vector<Vector3>& out) {
+  const float h = std::fabs(depth) * 0.5f;
+  if (outline.size() < 3 || !(h > 0)) return false;
+  if (std::all_of(outline.begin(), outline.end(), [&](Vector2 p) { return p == outline.front(); })) return false;
+  for (const Vector2& p : outline) {
+    out.emplace_back(p, -h);
+    out.emplace_back(p, h);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShapeRenderer::AppendVertexPositions(std::vector<Vector3>& out) const {
+  switch (_kind) {
+    case ShapeKind::Polygon:
+      if (AppendExtrusionPoints(_outline, _depth, out)) return;
+      break;
+    case ShapeKind::Cylinder:
+      if (AppendExtrusionPoints(Circle(_radius, _segments), _depth, out)) return;
+      break;
+    case ShapeKind::Box: {
+      // Each face's corners are the centre's offsets by whole half sizes: exactly the eight.
+      const Vector3 h = _size * 0.5f;
+      for (const float x : {-h.x, h.x}) {
+        for (const float y : {-h.y, h.y}) {
+          for (const float z : {-h.z, h.z}) out.emplace_back(x, y, z);
+        }
+      }
+      return;
+    }
+    case ShapeKind::Mesh:
+      out.insert(out.end(), _given.vertices.begin(), _given.vertices.end());
+      return;
+    case ShapeKind::Quad:
+    case ShapeKind::Sphere:
+      break;
+  }
+  const std::vector<Vector3>& vertices = mesh().vertices;
+  out.insert(out.end(), vertices.begin(), vertices.end());
+}
+
 const Mesh& ShapeRenderer::mesh() const {
   if (_builtVersion == _version) return _mesh;
   _builtVersion = _version;

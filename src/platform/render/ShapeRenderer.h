@@ -40,6 +40,10 @@ class ShapeRenderer : public Renderer {
 
   const Mesh& mesh() const;
   std::uint64_t shapeVersion() const { return _version; }
+  // Appends the places of the mesh's vertices (in any order, some perhaps twice) to `out`. An
+  // extruded outline gives its points at both faces without building the triangles, so a
+  // question about where the shape reaches need not triangulate it.
+  void AppendVertexPositions(std::vector<Vector3>& out) const;
 
   // Triangulates a simple polygon (either winding) by ear clipping: indices into `outline`,
   // counter-clockwise in x/y.

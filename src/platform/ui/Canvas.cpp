@@ -16,10 +16,7 @@ void Canvas::Awake() {
   ApplyRootLayout();
 }
 
-void Canvas::OnEnable() {
-  rectTransform()._laidByPass = false;  // changes made while hidden: the next pass lays it all
-  ApplyRootLayout();
-}
+void Canvas::OnEnable() { ApplyRootLayout(); }
 
 void Canvas::OnDestroy() {
   if (auto* events = runtime().Find<EventSystem>()) events->UnregisterCanvas(*this);
@@ -52,12 +49,14 @@ Vector2 Canvas::LayoutScreenSize(const Input& input) const {
 }
 
 // Transform versions only grow, so their sum along the parent chain moves with any write on it;
-// the root's tree generation moves when a component comes or goes anywhere in the tree.
+// the root's tree generation moves when a component comes or goes anywhere in the tree. The
+// chain is watched, so the UI system also learns of writes on it without reading it.
 Canvas::ChainKey Canvas::ReadChainKey() const {
   ChainKey key;
   key.hierarchy = runtime().hierarchyGeneration();
   const GameObject* o = &gameObject();
   for (;;) {
+    o->WatchTransformForLayout();
     key.transforms += o->transform().version();
     if (!o->parent()) break;
     o = o->parent();
@@ -92,20 +91,29 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
-RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform& Canvas::rectTransform() {
+  const std::uint64_t version = gameObject().componentsVersion();
+  if (_rect == nullptr || _rectVersion != version) {
+    _rect = &RectTransform::Of(gameObject());
+    _rectVersion = gameObject().componentsVersion();
+  }
+  return *_rect;
+}
 
 Vector2 Canvas::size() { return rectTransform().size(); }
 
 void Canvas::ApplyRootLayout() {
+  if (PlaceAsRoot(runtime().Get<Input>())) return;
+  _placementValid = false;
+  RectTransform& rt = rectTransform();
+  rt._drivenByCanvas = false;
+  rt.ApplyLayout();
+}
+
+bool Canvas::PlaceAsRoot(const Input& input) {
   RectTransform& rt = rectTransform();
   const ChainKey chain = ReadChainKey();
-  if (!RootTest(chain)) {
-    _placementValid = false;
-    rt._drivenByCanvas = false;
-    rt.ApplyLayout();
-    return;
-  }
-  const Input& input = runtime().Get<Input>();
+  if (!RootTest(chain)) return false;
   const Vector2 covered = LayoutScreenSize(input);
   const float w = covered.x;
   const float h = covered.y;
@@ -113,9 +121,10 @@ void Canvas::ApplyRootLayout() {
   const PlacementKey key{chain, input.screenWidth(), input.screenHeight(), s};
   if (_placementValid && key == _placementKey) {
     rt.SetSizeDeltaAndPivotForCanvas(Vector2(w / s, h / s));
-    return;
+    return true;
   }
 
+  ++runtime().Get<EventSystem>().work().canvasesPlaced;
   Transform& t = transform();
   const Vector3 center(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
                        0.0f);
@@ -131,6 +140,7 @@ void Canvas::ApplyRootLayout() {
   // Read again: the writes above moved the versions the key sums.
   _placementKey = PlacementKey{ReadChainKey(), input.screenWidth(), input.screenHeight(), s};
   _placementValid = true;
+  return true;
 }
 
 }  // namespace orvane::platform

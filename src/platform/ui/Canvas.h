@@ -67,6 +67,9 @@ class Canvas : public Component {
   float _referencePixelsPerUnit = 100.0f;
   float _maxAspect = 0.0f;
   std::uint64_t _registrationIndex = 0;
+  // The object's RectTransform, looked up again only when its components change.
+  RectTransform* _rect = nullptr;
+  std::uint64_t _rectVersion = 0;
 
   // What the root placement and the root test were last worked out from: while none of it
   // changed, a still frame skips the parent walks.
@@ -79,6 +82,8 @@ class Canvas : public Component {
   ChainKey ReadChainKey() const;
   bool RootTest(const ChainKey& key) const;
   Vector2 LayoutScreenSize(const Input& input) const;
+  // Fits the canvas to the screen if it is a root one; false (and nothing done) otherwise.
+  bool PlaceAsRoot(const Input& input);
   mutable ChainKey _rootTestKey;
   mutable bool _rootTestValid = false;
   mutable bool _isRoot = true;

@@ -23,7 +23,29 @@ double SafeReference(float value) {
 
 void CanvasScaler::OnEnable() { Apply(); }
 
-void CanvasScaler::Update() { Apply(); }
+void CanvasScaler::Update() {
+  if (_appliedValid && CurrentInputs() == _applied) return;
+  Apply();
+}
+
+CanvasScaler::Applied CanvasScaler::CurrentInputs() const {
+  const std::uint64_t version = gameObject().componentsVersion();
+  if (version != _canvasVersion) {
+    _canvas = GetComponent<Canvas>();
+    _canvasVersion = version;
+  }
+  const Canvas* canvas = _canvas;
+  const Input& input = runtime().Get<Input>();
+  const Runtime& rt = runtime();
+  return Applied{canvas,
+                 input.screenWidth(),
+                 input.screenHeight(),
+                 rt.hierarchyGeneration(),
+                 rt.activityGeneration(),
+                 canvas ? canvas->scaleFactor() : 0.0f,
+                 canvas ? canvas->maxAspect() : 0.0f,
+                 canvas ? canvas->referencePixelsPerUnit() : 0.0f};
+}
 
 void CanvasScaler::OnDisable() {
   if (auto* canvas = GetComponent<Canvas>()) canvas->SetScaleFactor(1.0f);
@@ -86,6 +108,12 @@ void CanvasScaler::SetKeepReferenceAspect(bool keep) {
 }
 
 void CanvasScaler::Apply() {
+  Place();
+  _applied = CurrentInputs();
+  _appliedValid = true;
+}
+
+void CanvasScaler::Place() {
   Canvas* canvas = GetComponent<Canvas>();
   if (!canvas || !canvas->isRootCanvas()) return;
   canvas->SetReferencePixelsPerUnit(_referencePixelsPerUnit);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
 namespace orvane::platform {
 
+class Canvas;
+
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
-// Sets the scale factor of the canvas on its object, every frame and whenever a setting
-// changes, so layouts written for a reference resolution fit any screen:
+// Sets the scale factor of the canvas on its object whenever a setting, the screen or the
+// canvas's place changes, so layouts written for a reference resolution fit any screen:
 //   match width or height m: s = (W/Rw)^(1-m) * (H/Rh)^m
 //   expand: s = min(W/Rw, H/Rh); shrink: s = max(W/Rw, H/Rh)
 //   constant pixel size: s = scaleFactor
@@ -51,6 +55,27 @@ class CanvasScaler : public Component {
   float _constantScale = 1.0f;
   float _referencePixelsPerUnit = 100.0f;
   bool _keepReferenceAspect = false;
+
+  // What the last Apply worked from and left on the canvas. The setters apply at once, so a frame
+  // only needs it again when the screen, the trees or the canvas's own values moved.
+  struct Applied {
+    const Canvas* canvas = nullptr;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t activity = 0;
+    float scaleFactor = 0.0f;
+    float maxAspect = 0.0f;
+    float pixelsPerUnit = 0.0f;
+    bool operator==(const Applied&) const = default;
+  };
+  Applied CurrentInputs() const;
+  void Place();
+  Applied _applied;
+  // The object's Canvas, looked up again only when its components change.
+  mutable const Canvas* _canvas = nullptr;
+  mutable std::uint64_t _canvasVersion = ~std::uint64_t{0};
+  bool _appliedValid = false;
 };
 
 }  // namespace orvane::platform

@@ -22,8 +22,8 @@ namespace {
 template <class I>
 GameObject* FindHandler(GameObject* from) {
   for (GameObject* o = from; o; o = o->parent()) {
-    for (Component* c : o->GetComponents<Component>()) {
-      if (c->isActiveAndEnabled() && c->As<I>()) return o;
+    for (const auto& c : o->components()) {
+      if (!c->IsDestroyMarked() && c->isActiveAndEnabled() && c->As<I>()) return o;
     }
   }
   return nullptr;
@@ -141,6 +141,7 @@ void EventSystem::RegisterCanvas(Canvas& canvas) {
 
 void EventSystem::UnregisterCanvas(Canvas& canvas) {
   _runtime.NoteActivityChange();
+  std::erase_if(_layerCaches, [&](const auto& cache) { return cache->canvas == canvas.registrationIndex(); });
   std::erase_if(_canvases, [&](const ObjectRef<Canvas>& ref) { return !ref.IsAlive() || ref.Get() == &canvas; });
 }
 
@@ -156,36 +157,69 @@ std::vector<Canvas*> EventSystem::canvases() const {
   return out;
 }
 
-std::vector<Canvas*> EventSystem::layers() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases()) {
-    if (c->gameObject().activeInHierarchy() && c->drawsAsLayer()) out.push_back(c);
+std::vector<Canvas*> EventSystem::layers() const { return Layers(); }
+
+const std::vector<Canvas*>& EventSystem::Layers() const {
+  // Activity, sorting, registration and root changes all move one of the two generations.
+  if (_layersValid && _layersHierarchy == _runtime.hierarchyGeneration() &&
+      _layersActivity == _runtime.activityGeneration()) {
+    return _layers;
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  _layers.clear();
+  for (const auto& ref : _canvases) {
+    Canvas* c = ref.Get();
+    if (c && c->gameObject().activeInHierarchy() && c->drawsAsLayer()) _layers.push_back(c);
+  }
+  std::stable_sort(_layers.begin(), _layers.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
     return a->registrationIndex() < b->registrationIndex();
   });
-  return out;
+  _layersHierarchy = _runtime.hierarchyGeneration();
+  _layersActivity = _runtime.activityGeneration();
+  _layersValid = true;
+  return _layers;
+}
+
+EventSystem::PassKey EventSystem::ReadPassKey(const Input& input) const {
+  return PassKey{_runtime.hierarchyGeneration(), _runtime.activityGeneration(), _runtime.layoutChanges(),
+                 input.screenWidth(), input.screenHeight()};
 }
 
 void EventSystem::UpdateLayout() {
-  PruneCanvases();
-  for (Canvas* c : canvases()) {
-    if (!c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
-    c->ApplyRootLayout();
+  const Input& input = _runtime.Get<Input>();
+  if (_passValid && _dirtyLayout.empty() && ReadPassKey(input) == _passKey) return;
+  bool gone = false;
+  for (std::size_t i = 0; i < _canvases.size(); ++i) {
+    Canvas* c = _canvases[i].Get();
+    if (!c) {
+      gone = true;
+      continue;
+    }
+    if (!c->gameObject().activeInHierarchy() || !c->PlaceAsRoot(input)) continue;
     RectTransform& rt = c->rectTransform();
     if (rt._laidByPass) continue;
     rt.ApplyLayout();
     rt._laidByPass = true;
   }
-  if (_dirtyLayout.empty()) return;
-  // Marked elements of active root canvases; one below another marked one is laid with it. A
-  // hidden canvas is laid whole when it shows again, and the pass never lays what is outside.
+  if (gone) PruneCanvases();
+  // Marks of hidden canvases wait until something shows or hides again.
+  if (!_parkedLayout.empty() && _parkedActivity != _runtime.activityGeneration()) {
+    _dirtyLayout.insert(_dirtyLayout.end(), _parkedLayout.begin(), _parkedLayout.end());
+    _parkedLayout.clear();
+  }
+  if (_dirtyLayout.empty()) {
+    _passKey = ReadPassKey(input);
+    _passValid = true;
+    return;
+  }
+  // Marked elements of active root canvases; one below another marked one is laid with it. The
+  // pass never lays what is outside a canvas; what is in a hidden one is laid when it shows.
   std::vector<ObjectRef<RectTransform>> marked = std::move(_dirtyLayout);
   _dirtyLayout.clear();
   std::vector<RectTransform*> due;
-  for (const auto& ref : marked) {
-    RectTransform* rt = ref.Get();
+  std::vector<bool> parked(marked.size(), false);
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    RectTransform* rt = marked[i].Get();
     if (!rt) continue;
     bool covered = false;
     const Canvas* root = rt->gameObject().GetComponent<Canvas>();
@@ -193,12 +227,26 @@ void EventSystem::UpdateLayout() {
       if (auto* above = o->GetComponent<RectTransform>(); above && above->_layoutQueued) covered = true;
       if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
     }
-    if (!covered && root && root->gameObject().activeInHierarchy()) due.push_back(rt);
+    if (root && !root->gameObject().activeInHierarchy()) {
+      parked[i] = true;
+    } else if (!covered && root) {
+      due.push_back(rt);
+    }
   }
-  for (const auto& ref : marked) {
-    if (RectTransform* rt = ref.Get()) rt->_layoutQueued = false;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    RectTransform* rt = marked[i].Get();
+    if (!rt) continue;
+    if (parked[i]) {
+      _parkedLayout.push_back(marked[i]);
+    } else {
+      rt->_layoutQueued = false;
+    }
   }
+  _parkedActivity = _runtime.activityGeneration();
   for (RectTransform* rt : due) rt->ApplyLayout();
+  // Read after the work: laying out wrote transforms.
+  _passKey = ReadPassKey(input);
+  _passValid = true;
 }
 
 void EventSystem::MarkLayoutDirty(RectTransform& element) {
@@ -210,9 +258,9 @@ void EventSystem::MarkLayoutDirty(RectTransform& element) {
 std::vector<UiDrawItem> EventSystem::CollectDrawList() const {
   std::vector<UiDrawItem> out;
   out.reserve(_lastDrawCount);
-  const std::vector<Canvas*> order = layers();
+  const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = 0; slot < order.size(); ++slot) {
-    LayerCache& cache = CacheFor(*order[slot], slot);
+    LayerCache& cache = CacheFor(*order[slot]);
     if (!cache.drawValid) {
       BuildDrawProgram(*order[slot], cache.draw);
       cache.drawValid = true;
@@ -332,29 +380,33 @@ void EventSystem::AppendDraws(Canvas& layer, const DrawProgram& program, std::ve
 
 // ---- hit testing -----------------------------------------------------------------------------
 
-EventSystem::LayerCache& EventSystem::CacheFor(const Canvas& layer, std::size_t slot) const {
+EventSystem::LayerCache& EventSystem::CacheFor(const Canvas& layer) const {
   // What a layer holds changes only with the make-up of its tree; where things are and how they
   // look is read each time. Each layer keeps its caches until its own tree changes.
   const GameObject* root = &layer.gameObject();
   while (root->parent()) root = root->parent();
   if (_layerCachesHierarchy != _runtime.hierarchyGeneration()) {
-    for (LayerCache& cache : _layerCaches) cache.hitsValid = cache.drawValid = false;
+    for (auto& cache : _layerCaches) cache->hitsValid = cache->drawValid = false;
     _layerCachesHierarchy = _runtime.hierarchyGeneration();
   }
-  if (_layerCaches.size() <= slot) _layerCaches.resize(slot + 1);
-  LayerCache& cache = _layerCaches[slot];
-  if (cache.canvas != layer.registrationIndex() || cache.root != root->instanceId() ||
-      cache.rootGeneration != root->treeGeneration()) {
-    cache.hitsValid = cache.drawValid = false;
-    cache.canvas = layer.registrationIndex();
-    cache.root = root->instanceId();
-    cache.rootGeneration = root->treeGeneration();
+  LayerCache* cache = nullptr;
+  for (auto& c : _layerCaches) {
+    if (c->canvas == layer.registrationIndex()) cache = c.get();
   }
-  return cache;
+  if (cache == nullptr) {
+    cache = _layerCaches.emplace_back(std::make_unique<LayerCache>()).get();
+    cache->canvas = layer.registrationIndex();
+  }
+  if (cache->root != root->instanceId() || cache->rootGeneration != root->treeGeneration()) {
+    cache->hitsValid = cache->drawValid = false;
+    cache->root = root->instanceId();
+    cache->rootGeneration = root->treeGeneration();
+  }
+  return *cache;
 }
 
-const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer, std::size_t slot) const {
-  LayerCache& cache = CacheFor(layer, slot);
+const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas& layer) const {
+  LayerCache& cache = CacheFor(layer);
   if (!cache.hitsValid) {
     cache.candidates.clear();
     std::vector<RectMask*> masks;
@@ -366,9 +418,9 @@ const std::vector<EventSystem::HitCandidate>& EventSystem::HitCandidates(Canvas&
 
 std::vector<GameObject*> EventSystem::Hits(Vector2 p, bool firstOnly) const {
   std::vector<GameObject*> hits;
-  const std::vector<Canvas*> order = layers();
+  const std::vector<Canvas*>& order = Layers();
   for (std::size_t slot = order.size(); slot-- > 0;) {
-    for (const HitCandidate& candidate : HitCandidates(*order[slot], slot)) {
+    for (const HitCandidate& candidate : HitCandidates(*order[slot])) {
       if (!candidate.masks.empty()) {
         // The clip as the walk builds it: outermost mask first, each inner one intersected.
         Rect clip = candidate.masks.front()->clipRect();
@@ -447,7 +499,31 @@ void EventSystem::Tick() {
   ProcessPointers();
 }
 
-void EventSystem::LateTick() { UpdateLayout(); }
+void EventSystem::LateTick() {
+  RefreshTints();
+  UpdateLayout();
+}
+
+void EventSystem::RegisterSelectable(Selectable& control) {
+  for (const auto& ref : _selectables) {
+    if (ref.Get() == &control) return;
+  }
+  _selectables.push_back(control.RefAs<Selectable>());
+}
+
+void EventSystem::UnregisterSelectable(Selectable& control) {
+  std::erase_if(_selectables, [&](const ObjectRef<Selectable>& ref) { return !ref.IsAlive() || ref.Get() == &control; });
+}
+
+void EventSystem::RefreshTints() {
+  if (_tintedActivity == _runtime.activityGeneration() && _tintedHierarchy == _runtime.hierarchyGeneration()) return;
+  _tintedActivity = _runtime.activityGeneration();
+  _tintedHierarchy = _runtime.hierarchyGeneration();
+  for (std::size_t i = 0; i < _selectables.size(); ++i) {
+    Selectable* control = _selectables[i].Get();
+    if (control != nullptr && control->TintStale()) control->ApplyTint();
+  }
+}
 
 void EventSystem::SetEnabled(bool enabled) { _enabled = enabled; }
 

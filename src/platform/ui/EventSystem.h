@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -14,10 +15,23 @@ namespace orvane::platform {
 
 class Canvas;
 class CanvasGroup;
+class Input;
 class Graphic;
 class RectMask;
 class RectTransform;
 class GameObject;
+class Selectable;
+
+// Layout and look work the UI has done since the runtime started, in units of one element
+// each: what a frame costs shows in how far they move over it (a still frame moves none).
+struct UiWork {
+  std::uint64_t elementsPlaced = 0;    // an element put at its place in its parent
+  std::uint64_t rectsWorkedOut = 0;    // a rectangle's size worked out from its parent's
+  std::uint64_t canvasesPlaced = 0;    // a root canvas fitted to the screen
+  std::uint64_t scrollChecks = 0;      // a scrolling list's content checked against its view
+  std::uint64_t controlsTinted = 0;    // a control's tint worked out again
+  bool operator==(const UiWork&) const = default;
+};
 
 // The UI service (runtime.Get<EventSystem>(), created by the first canvas). Each frame, after
 // the updates, it lays out every canvas and turns this frame's touches into pointer events:
@@ -51,7 +65,8 @@ class EventSystem : public FrameSystem {
   std::vector<Canvas*> layers() const;
 
   // Fits root canvases to the screen, lays out a canvas the first time it is active, and
-  // re-lays the elements marked since the last pass. Setters lay out what they change at once.
+  // re-lays the elements marked since the last pass (those in a hidden canvas when it shows).
+  // Setters lay out what they change at once; with nothing changed since, a pass returns at once.
   void UpdateLayout();
   // An element whose place may be stale: it moved to another parent, or it or its parent's
   // RectTransform just arrived. It and everything below it are laid out in the next pass.
@@ -78,6 +93,15 @@ class EventSystem : public FrameSystem {
   static GameObject* FindTapTarget(GameObject* hit);
   static GameObject* FindDragTarget(GameObject* hit);
 
+  // Enabled controls, re-tinted after a frame in which the make-up of the object trees changed
+  // (a group switched, added or removed, a graphic replaced, a reparent); a still frame leaves
+  // them alone.
+  void RegisterSelectable(Selectable& control);
+  void UnregisterSelectable(Selectable& control);
+
+  UiWork& work() { return _work; }
+  const UiWork& work() const { return _work; }
+
   // The selected control (a focused text field); selecting another deselects the first.
   GameObject* selected() const { return _selected.Get(); }
   void SetSelected(GameObject* object);
@@ -91,18 +115,45 @@ class EventSystem : public FrameSystem {
 
   // Topmost first; only the first when firstOnly.
   std::vector<GameObject*> Hits(Vector2 screenPoint, bool firstOnly) const;
-  // The hit candidates of one layer; slot is its place in layers().
-  const std::vector<HitCandidate>& HitCandidates(Canvas& layer, std::size_t slot) const;
+  // The hit candidates of one layer.
+  const std::vector<HitCandidate>& HitCandidates(Canvas& layer) const;
   void ProcessPointers();
   void Begin(PointerState& state);
   void Move(PointerState& state);
   void End(PointerState& state, bool canceled);
   void Refresh(PointerState& state, GameObject* hit);
   void PruneCanvases();
+  void RefreshTints();
+  // layers(), kept while the tree's make-up stands.
+  const std::vector<Canvas*>& Layers() const;
+  mutable std::vector<Canvas*> _layers;
+  mutable std::uint64_t _layersHierarchy = 0;
+  mutable std::uint64_t _layersActivity = 0;
+  mutable bool _layersValid = false;
+  // What the last whole layout pass saw: with no change to the trees, to the canvases' chains
+  // (they are watched for layout) or to the screen since, and nothing marked, another pass
+  // would do nothing.
+  struct PassKey {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t activity = 0;
+    std::uint64_t layout = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool operator==(const PassKey&) const = default;
+  };
+  PassKey ReadPassKey(const Input& input) const;
+  PassKey _passKey;
+  bool _passValid = false;
 
   Runtime& _runtime;
   std::vector<ObjectRef<Canvas>> _canvases;
   std::vector<ObjectRef<RectTransform>> _dirtyLayout;
+  std::vector<ObjectRef<RectTransform>> _parkedLayout;  // marked while their canvas is hidden
+  std::uint64_t _parkedActivity = 0;
+  std::vector<ObjectRef<Selectable>> _selectables;
+  UiWork _work;
+  std::uint64_t _tintedActivity = 0;
+  std::uint64_t _tintedHierarchy = 0;
   // What one layer draws, in walk order, kept until the layer's tree changes: each object the
   // walk enters (parent first) with the groups, masks and graphics it adds. Each frame reads
   // only what can change without a tree change: transforms, colours, alpha, clip rectangles.
@@ -130,7 +181,8 @@ class EventSystem : public FrameSystem {
     Rect clip;
   };
   // One layer's caches of its tree's make-up (hit candidates, draw program), dropped together
-  // when the layer in that slot, its root or the root's tree changes.
+  // when its root or the root's tree changes; kept per canvas, so a layer coming or going
+  // leaves the others' caches standing.
   struct LayerCache {
     std::vector<HitCandidate> candidates;
     DrawProgram draw;
@@ -140,13 +192,13 @@ class EventSystem : public FrameSystem {
     bool hitsValid = false;
     bool drawValid = false;
   };
-  // The cache of the layer in `slot` (its place in layers()), emptied if stale.
-  LayerCache& CacheFor(const Canvas& layer, std::size_t slot) const;
+  // The cache of the layer, emptied if stale.
+  LayerCache& CacheFor(const Canvas& layer) const;
   static void BuildDrawProgram(Canvas& layer, DrawProgram& program);
   static void RecordDraws(GameObject& object, bool isLayerRoot, std::uint32_t parent, Canvas* canvas,
                           DrawProgram& program);
   void AppendDraws(Canvas& layer, const DrawProgram& program, std::vector<UiDrawItem>& out) const;
-  mutable std::vector<LayerCache> _layerCaches;
+  mutable std::vector<std::unique_ptr<LayerCache>> _layerCaches;
   mutable std::uint64_t _layerCachesHierarchy = 0;
   mutable std::vector<DrawFrame> _drawFrames;
   mutable std::size_t _lastDrawCount = 0;

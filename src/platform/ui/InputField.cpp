@@ -237,9 +237,6 @@ void InputField::Update() {
   }
 }
 
-void InputField::LateUpdate() {
-  UpdateLabel();
-  Selectable::LateUpdate();
-}
+void InputField::LateUpdate() { UpdateLabel(); }
 
 }  // namespace orvane::platform

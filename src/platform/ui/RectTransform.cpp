@@ -14,6 +14,14 @@ Vector2 Xy(const Vector3& v) { return Vector2(v.x, v.y); }
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
+// Stamps only need to differ between rectangles worked out on one thread.
+thread_local std::uint64_t g_rectStamps = 0;
+
+UiWork* WorkOf(const RectTransform& rt) {
+  auto* events = rt.runtime().Find<EventSystem>();
+  return events ? &events->work() : nullptr;
+}
+
 }  // namespace
 
 RectTransform& RectTransform::Of(GameObject& object) {
@@ -79,6 +87,8 @@ const Rect& RectTransform::CachedRect() const {
     const Vector2 size = (_anchorMax - _anchorMin) * parent.size() + _sizeDelta;
     _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
     _rectCached = true;
+    _rectStamp = ++g_rectStamps;
+    if (UiWork* work = WorkOf(*this)) ++work->rectsWorkedOut;
   }
   return _rect;
 }
@@ -94,6 +104,11 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const { return CachedRect(); }
+
+RectTransform::Stamp RectTransform::placementStamp() const {
+  CachedRect();
+  return Stamp{_rectStamp, transform().worldStamp()};
+}
 
 Vector2 RectTransform::AnchorReference() const {
   const Rect parent = parentRect();
@@ -297,6 +312,7 @@ void RectTransform::SetSizeDeltaAndPivotForCanvas(Vector2 sizeDelta) {
 
 void RectTransform::InvalidateRects() {
   _rectCached = false;
+  runtime().NoteLayoutChange();
   for (const auto& child : gameObject().children()) {
     if (auto* rt = child->GetComponent<RectTransform>()) rt->InvalidateRects();
   }
@@ -306,6 +322,7 @@ void RectTransform::InvalidateRects() {
 
 void RectTransform::ApplySelf() {
   if (_drivenByCanvas) return;
+  if (UiWork* work = WorkOf(*this)) ++work->elementsPlaced;
   Sync();
   const Vector2 ref = AnchorReference();
   const Vector2 target = ref + _anchoredPosition;
@@ -329,6 +346,7 @@ void RectTransform::ApplyChildren() {
 void RectTransform::ApplyLayout() {
   // Anchors, pivot or size may have changed, and with them every rectangle below.
   _rectCached = false;
+  runtime().NoteLayoutChange();
   ApplySelf();
   ApplyChildren();
 }

@@ -80,6 +80,15 @@ class RectTransform : public Component {
   // Places this element (and everything below it) in its parent again.
   void ApplyLayout();
 
+  // Changes whenever the rectangle or its place in the world may have changed; equal stamps
+  // mean equal world corners, so a reader can skip work on a still element.
+  struct Stamp {
+    std::uint64_t rect = 0;
+    std::uint64_t world = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp placementStamp() const;
+
  private:
   friend class Canvas;
   friend class EventSystem;
@@ -111,6 +120,7 @@ class RectTransform : public Component {
   mutable bool _applied = false;
 
   mutable Rect _rect;
+  mutable std::uint64_t _rectStamp = 0;  // a new one with every rectangle worked out
   mutable RectTransform* _parent = nullptr;
   mutable std::uint64_t _cacheGeneration = 0;  // object-tree generation the cache was made in
   mutable bool _rectCached = false;

@@ -33,6 +33,7 @@ Rect BoundsIn(const RectTransform& rect, const Transform* space) {
 void ScrollRect::Awake() { RectTransform::Of(gameObject()); }
 
 void ScrollRect::SetContent(RectTransform* content) {
+  _inPlaceValid = false;
   _content = content ? content->RefAs<RectTransform>() : ObjectRef<RectTransform>();
   if (content) _previousPosition = content->anchoredPosition();
 }
@@ -43,6 +44,7 @@ RectTransform* ScrollRect::viewport() const {
 }
 
 void ScrollRect::SetViewport(RectTransform* viewport) {
+  _inPlaceValid = false;
   _viewport = viewport ? viewport->RefAs<RectTransform>() : ObjectRef<RectTransform>();
 }
 
@@ -69,6 +71,7 @@ Rect ScrollRect::ContentBounds(const Rect& view) const {
 }
 
 Vector2 ScrollRect::ClampOffset(Vector2 delta) const {
+  if (auto* events = runtime().Find<EventSystem>()) ++events->work().scrollChecks;
   const Rect view = ViewBounds();
   const Rect bounds = ContentBounds(view);
   Vector2 offset(0.0f);
@@ -153,6 +156,43 @@ void ScrollRect::ApplyWheel() {
   SetContentPosition(position);
 }
 
+ScrollRect::RestKey ScrollRect::ReadRestKey() const {
+  RestKey key;
+  key.view = viewport();
+  key.content = _content.Get();
+  key.space = key.content ? key.content->transform().parent() : nullptr;
+  key.viewStamp = key.view->placementStamp();
+  if (key.content) key.contentStamp = key.content->placementStamp();
+  if (key.space) key.spaceStamp = key.space->worldStamp();
+  key.horizontal = _horizontal;
+  key.vertical = _vertical;
+  // Writes anywhere on these chains show in the runtime's layout changes from now on.
+  for (const RectTransform* end : {key.view, key.content}) {
+    for (const GameObject* o = end ? &end->gameObject() : nullptr; o != nullptr; o = o->parent()) {
+      o->WatchTransformForLayout();
+    }
+  }
+  return key;
+}
+
+bool ScrollRect::NeedsClamp() {
+  // No tree change, no write on the watched chains and no rectangle changed: still in place.
+  const Runtime& rt = runtime();
+  if (_inPlaceValid && rt.layoutChanges() == _inPlaceLayout && rt.hierarchyGeneration() == _inPlaceHierarchy) {
+    return false;
+  }
+  const RestKey key = ReadRestKey();
+  if (!(_inPlaceValid && key == _inPlace) && ClampOffset(Vector2(0.0f)) != Vector2(0.0f)) {
+    _inPlaceValid = false;
+    return true;
+  }
+  _inPlace = key;
+  _inPlaceValid = true;
+  _inPlaceLayout = rt.layoutChanges();
+  _inPlaceHierarchy = rt.hierarchyGeneration();
+  return false;
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* content = _content.Get();
   if (!content) return;
@@ -160,7 +200,7 @@ void ScrollRect::LateUpdate() {
   const float dt = runtime().time().unscaledDeltaTime();
   const Vector2 anchored = content->anchoredPosition();
   if (dt > 0.0f) {
-    if (!_dragging && (_velocity != Vector2(0.0f) || ClampOffset(Vector2(0.0f)) != Vector2(0.0f))) {
+    if (!_dragging && (_velocity != Vector2(0.0f) || NeedsClamp())) {
       Vector2 position = anchored;
       for (int a = 0; a < 2; ++a) {
         if (_inertia) {

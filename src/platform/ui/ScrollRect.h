@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/ui/IPointerDragHandler.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 
 namespace orvane::platform {
 
-class RectTransform;
 
 // A scrolling list: dragging inside it moves `content` (a child of the viewport) along the
 // allowed axes, held so the content always covers the viewport; after release it glides on and
@@ -27,9 +29,15 @@ class ScrollRect : public Component, public IPointerDragHandler {
   void SetViewport(RectTransform* viewport);
 
   bool horizontal() const { return _horizontal; }
-  void SetHorizontal(bool value) { _horizontal = value; }
+  void SetHorizontal(bool value) {
+    _horizontal = value;
+    _inPlaceValid = false;
+  }
   bool vertical() const { return _vertical; }
-  void SetVertical(bool value) { _vertical = value; }
+  void SetVertical(bool value) {
+    _vertical = value;
+    _inPlaceValid = false;
+  }
   bool inertia() const { return _inertia; }
   void SetInertia(bool value) { _inertia = value; }
   // Share of the velocity left after one second.
@@ -64,6 +72,22 @@ class ScrollRect : public Component, public IPointerDragHandler {
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
   void ApplyWheel();
+  // Whether the content at rest lies outside where the view holds it. A list found in place
+  // stays so until the view, the content or the space between them changes.
+  bool NeedsClamp();
+
+  struct RestKey {
+    const RectTransform* view = nullptr;
+    const RectTransform* content = nullptr;
+    const Transform* space = nullptr;
+    RectTransform::Stamp viewStamp;
+    RectTransform::Stamp contentStamp;
+    std::uint64_t spaceStamp = 0;
+    bool horizontal = false;
+    bool vertical = false;
+    bool operator==(const RestKey&) const = default;
+  };
+  RestKey ReadRestKey() const;
 
   ObjectRef<RectTransform> _content;
   ObjectRef<RectTransform> _viewport;
@@ -77,6 +101,10 @@ class ScrollRect : public Component, public IPointerDragHandler {
   Vector2 _pointerStart{0.0f, 0.0f};
   Vector2 _contentStart{0.0f, 0.0f};
   Vector2 _previousPosition{0.0f, 0.0f};
+  RestKey _inPlace;
+  std::uint64_t _inPlaceLayout = 0;
+  std::uint64_t _inPlaceHierarchy = 0;
+  bool _inPlaceValid = false;
 };
 
 }  // namespace orvane::platform

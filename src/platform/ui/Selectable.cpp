@@ -22,24 +22,28 @@ Graphic* Selectable::targetGraphic() const {
   return _ownGraphic.Get();
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+  runtime().Get<EventSystem>().RegisterSelectable(*this);
+  ApplyTint();
+}
 
 void Selectable::OnDisable() {
   _pointerDown = false;
+  if (auto* events = runtime().Find<EventSystem>()) events->UnregisterSelectable(*this);
   if (_selected) {
     if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
   }
   if (Graphic* g = targetGraphic()) g->SetTint(Color::White());
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
-
 void Selectable::SetInteractable(bool value) {
+  const bool changed = value != _interactable;
   _interactable = value;
   if (!value && _selected) {
     if (auto* events = runtime().Find<EventSystem>()) events->SetSelected(nullptr);
   }
-  ApplyTint();
+  // The same flag again leaves the tint standing: what else it depends on re-tints by itself.
+  if (changed) ApplyTint();
 }
 
 bool Selectable::IsInteractable() const { return _interactable && GroupsInteractable(); }
@@ -104,9 +108,21 @@ void Selectable::OnPointerRelease(const PointerEvent&) {
   ApplyTint();
 }
 
+bool Selectable::TintStale() const {
+  // The hierarchy first: while it stands, the root is the same live object.
+  if (_tintRoot == nullptr || runtime().hierarchyGeneration() != _tintHierarchy) return true;
+  return _tintRoot->treeGeneration() != _tintTree;
+}
+
 void Selectable::ApplyTint() {
+  const GameObject* root = &gameObject();
+  while (root->parent()) root = root->parent();
+  _tintRoot = root;
+  _tintTree = root->treeGeneration();
+  _tintHierarchy = runtime().hierarchyGeneration();
   Graphic* g = targetGraphic();
   if (!g) return;
+  if (auto* events = runtime().Find<EventSystem>()) ++events->work().controlsTinted;
   if (_transition != SelectableTransition::ColorTint) {
     g->SetTint(Color::White());
     return;

@@ -26,12 +26,13 @@ struct ColorBlock {
 
 // Base of the controls a player operates (buttons, text fields): an interactable switch that
 // enclosing groups can override, a pressed/disabled state and the tint it puts on its graphic.
+// Its own changes re-tint it at once; what the tint depends on elsewhere (groups above, the
+// object's graphic) is re-read by the UI system after a frame that changed the tree's make-up.
 class Selectable : public Component, public IPointerPressHandler, public IPointerReleaseHandler {
  public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
   bool interactable() const { return _interactable; }
   void SetInteractable(bool value);
@@ -77,6 +78,12 @@ class Selectable : public Component, public IPointerPressHandler, public IPointe
   // switches count in it): every control asks every frame for its tint.
   bool GroupsInteractable() const;
   mutable bool _groupsInteractable = true;
+  // The tree the tint was last worked out in: it can only be stale once that tree changed or
+  // something moved between trees.
+  bool TintStale() const;
+  const GameObject* _tintRoot = nullptr;
+  std::uint64_t _tintTree = 0;
+  std::uint64_t _tintHierarchy = 0;
   mutable std::uint64_t _groupsHierarchy = 0;
   mutable std::uint64_t _groupsActivity = 0;
   mutable std::uint64_t _groupsTree = 0;

@@ -46,7 +46,11 @@ void StorePageUI::Bind() {
 
 void StorePageUI::OnDestroy() { Unsubscribe(); }
 
-void StorePageUI::Update() { Refresh(); }
+void StorePageUI::Update() {
+  const bool loaded = _advertisementController != nullptr && _advertisementController->IsRewardedVideoLoaded();
+  if (_shown && Now() == _shownAt && loaded == _shownLoaded) return;
+  Refresh();
+}
 
 std::int64_t StorePageUI::Now() const {
   if (Clock) return Clock();
@@ -78,6 +82,9 @@ void StorePageUI::Refresh() {
   }
   SetLabel(StatusText, status);
   if (WatchButton != nullptr) WatchButton->SetInteractable(!_watching && loaded && _offer.CanWatch(now));
+  _shownAt = now;
+  _shownLoaded = loaded;
+  _shown = true;
 }
 
 void StorePageUI::OnWatchVideoClicked() {

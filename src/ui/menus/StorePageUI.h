@@ -58,6 +58,11 @@ class StorePageUI : public platform::Component {
   bool _bound = false;
   bool _watching = false;
   bool _rewarded = false;
+  // What the labels were last written from: the page's own changes refresh it at once, so a
+  // frame needs it again only when the clock's second or the advert's arrival moved.
+  std::int64_t _shownAt = 0;
+  bool _shownLoaded = false;
+  bool _shown = false;
 };
 
 }  // namespace orvane

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -82,6 +86,48 @@ TEST(ShapeRenderer, TriangulationCopesWithStraightRunsAndDegenerateInput) {
   EXPECT_EQ(square.size(), 3u * 3);
   EXPECT_TRUE(ShapeRenderer::Triangulate({{0, 0}, {1, 1}}).empty());
   EXPECT_TRUE(ShapeRenderer::BuildExtrusion({}, 1.0f).vertices.empty());
+}
+
+// The places handed out without triangulating are exactly the mesh's, for every kind of shape,
+// including outlines whose mesh is short of their points.
+TEST(ShapeRenderer, VertexPositionsAreThoseOfTheMesh) {
+  const std::vector<std::function<void(ShapeRenderer&)>> shapes = {
+      [](ShapeRenderer& r) { r.SetPolygon({{-3, 1}, {4, -2}, {5, 6}, {0, 2}}, 2.0f); },
+      [](ShapeRenderer& r) { r.SetPolygon({{5, 6}, {4, -2}, {-3, 1}}, -1.5f); },  // clockwise, negative depth
+      [](ShapeRenderer& r) { r.SetPolygon({{0, 0}, {0, 0}, {1, -1}, {1, -1}, {2, 3}}, 1.0f); },
+      [](ShapeRenderer& r) { r.SetPolygon({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 1.0f); },  // concave
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -9}, {2, -1}, {4, 3}}, 1.0f); },  // on one line: no caps
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -9}, {1, 0}, {3, 2}}, 0.0f); },   // flat: caps only
+      [](ShapeRenderer& r) { r.SetPolygon({{1, -7}, {1, -7}, {1, -7}}, 1.0f); },  // one point: nothing
+      [](ShapeRenderer& r) { r.SetPolygon({{0, -8}, {1, 0}}, 1.0f); },          // too short: nothing
+      [](ShapeRenderer& r) { r.SetBox(Vector3(2, 3, 4)); },
+      [](ShapeRenderer& r) { r.SetBox(Vector3(0.3f, 0, 1.7f)); },
+      [](ShapeRenderer& r) { r.SetCylinder(1.5f, 0.5f, 7); },
+      [](ShapeRenderer& r) { r.SetCylinder(1.5f, 0.0f, 7); },
+      [](ShapeRenderer& r) { r.SetSphere(2.0f, 9); },
+      [](ShapeRenderer& r) { r.SetQuad(Vector2(2, 5)); },
+      [](ShapeRenderer& r) {
+        Mesh mesh;
+        ShapeRenderer::AppendBox(mesh, Vector3(1, 2, 3), Vector3(0.5f, 0.25f, 2));
+        ShapeRenderer::AppendExtrusion(mesh, {{0, 0}, {1, 0}, {0, 1}}, 0.5f, -1.0f);
+        r.SetMesh(std::move(mesh));
+      },
+  };
+  auto sorted = [](std::vector<Vector3> points) {
+    std::sort(points.begin(), points.end(), [](const Vector3& a, const Vector3& b) {
+      return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+  };
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    Runtime runtime;
+    auto& shape = runtime.CreateObject("Piece")->AddComponent<ShapeRenderer>();
+    shapes[i](shape);
+    std::vector<Vector3> quick;
+    shape.AppendVertexPositions(quick);
+    EXPECT_EQ(sorted(quick), sorted(shape.mesh().vertices)) << "shape " << i;
+  }
 }
 
 TEST(ShapeRenderer, BoxesAndQuadsFaceOutward) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,41 @@ TEST_F(ScrollList, TheWheelScrollsTheListUnderThePointer) {
   input.AddScroll({0, 100}, {200, 200});
   Frame();
   EXPECT_NEAR(content_->anchoredPosition().y, 600, 1e-3f) << "covered by another panel";
+}
+
+// A list at rest is left alone on still frames, yet any later change that leaves its content
+// out of place brings it back to the nearest end.
+TEST_F(ScrollList, ARestingListIsHeldInPlaceAgainAfterChangesAroundIt) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform& content, RectTransform& view)> change;
+    float expected;  // the content's anchored y afterwards
+  };
+  const Case cases[] = {
+      {"nothing", [](RectTransform&, RectTransform&) {}, 600},
+      {"contentShrinks", [](RectTransform& content, RectTransform&) { content.SetSizeDelta({0, 700}); }, 300},
+      {"viewGrows", [](RectTransform&, RectTransform& view) { view.SetSizeDelta({400, 700}); }, 300},
+      {"contentMovedThroughItsTransform",
+       [](RectTransform& content, RectTransform&) {
+         Vector3 p = content.transform().localPosition();
+         p.y += 500;
+         content.transform().SetLocalPosition(p);
+       },
+       600},
+  };
+  RectTransform& view = RectTransform::Of(*runtime.Find("Canvas/View"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content_->SetSizeDelta({0, 1000});
+    view.SetSizeDelta({400, 400});
+    content_->SetAnchoredPosition({0, 600});  // the bottom end in view
+    Frame();
+    Frame();  // still frames
+    ASSERT_NEAR(content_->anchoredPosition().y, 600, 1e-3f);
+    c.change(*content_, view);
+    Frame();
+    EXPECT_NEAR(content_->anchoredPosition().y, c.expected, 1e-3f);
+  }
 }
 
 }  // namespace
