@@ -9,6 +9,7 @@
 
 #include "BenchRatio.h"
 #include "HeadlessGame.h"
+#include "RenderScreens.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
 #include "cpu_baseline/SoftwareFrame.h"
@@ -19,34 +20,11 @@ namespace {
 using namespace orvane;
 using namespace orvane::bench;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 2340;
+constexpr int kWidth = kRenderWidth;
+constexpr int kHeight = kRenderHeight;
 // How many times faster than the software path a GL frame must be.
 constexpr double kGoal = 4.0;
 
-enum class Screen { Menu, Race };
-
-// CPU time of every thread of the process (llvmpipe's rasterizer threads included).
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The same frames as the GL render bench: the menu after a second, or the race two and a half
-// seconds after the play button was tapped and the finger put down.
-bool Prepare(HeadlessGame& game, Screen screen) {
-  if (!game.BootToMenu()) return false;
-  game.runtime->Get<platform::Input>().SetResolution(kWidth, kHeight, true);
-  for (int i = 0; i < 60; ++i) game.Frame();
-  if (screen == Screen::Race) {
-    platform::UiQuery ui(*game.runtime, [&game] { game.Frame(); });
-    if (!ui.Click("MenuCanvas/TapToPlay/TapToPlayButton")) return false;
-    game.runtime->Get<platform::Input>().SetPointer(true, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
-    for (int i = 0; i < 150; ++i) game.Frame();
-  }
-  return true;
-}
 
 // ORVANE_BENCH_PICTURES=DIR keeps both pictures of the frame, to look at what is measured.
 void KeepPictures(const char* name, const render::Picture& gl, const render::Picture& cpu) {
@@ -73,7 +51,7 @@ void CpuVsGl(benchmark::State& state, Screen screen, const char* name) {
     return;
   }
   HeadlessGame game;
-  if (!Prepare(game, screen)) {
+  if (!PrepareScreen(game, screen)) {
     state.SkipWithError("the gameplay scene did not open");
     return;
   }

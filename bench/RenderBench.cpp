@@ -8,6 +8,7 @@
 
 #include "BenchRatio.h"
 #include "HeadlessGame.h"
+#include "RenderScreens.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
 #include "app/gl/ShaderProgram.h"
@@ -18,8 +19,8 @@ namespace {
 using namespace orvane;
 using namespace orvane::bench;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 2340;
+constexpr int kWidth = kRenderWidth;
+constexpr int kHeight = kRenderHeight;
 
 // The floor a frame is held against, on the same context: a clear plus one full-screen
 // textured quad, finished.
@@ -75,31 +76,6 @@ void main() { outColor = texture(uTexture, vUv); })";
   GLuint _vao = 0, _vbo = 0, _texture = 0;
 };
 
-enum class Screen { Menu, Race };
-
-double CpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-double ThreadSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
-double ProcessSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-
-bool Prepare(HeadlessGame& game, Screen screen) {
-  if (!game.BootToMenu()) return false;
-  // The game would draw a 1080-wide screen at three quarters and stretch it; here every one of
-  // the 1080 x 2340 pixels is drawn.
-  game.runtime->Get<platform::Input>().SetResolution(kWidth, kHeight, true);
-  for (int i = 0; i < 60; ++i) game.Frame();
-  if (screen == Screen::Race) {
-    // Through the button, as a player starts: the menu slides away and the race runs.
-    platform::UiQuery ui(*game.runtime, [&game] { game.Frame(); });
-    if (!ui.Click("MenuCanvas/TapToPlay/TapToPlayButton")) return false;
-    game.runtime->Get<platform::Input>().SetPointer(true, platform::Vector2(kScreenWidth / 2.0f, kScreenHeight / 2.0f));
-    for (int i = 0; i < 150; ++i) game.Frame();
-  }
-  return true;
-}
 
 // A frame of the screen through the GL renderer at 1080 x 2340, finished on the GPU, timed in
 // alternating blocks against the floor on the same context and frame, so both see the same load:
@@ -112,7 +88,7 @@ void RenderGl(benchmark::State& state, Screen screen, double goal) {
     return;
   }
   HeadlessGame game;
-  if (!Prepare(game, screen)) {
+  if (!PrepareScreen(game, screen)) {
     state.SkipWithError("the gameplay scene did not open");
     return;
   }
