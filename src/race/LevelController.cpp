@@ -28,6 +28,7 @@ Level* LevelController::LoadLevel(int level, bool updateColors) {
 
 GameObject* LevelController::BuildLevel(int level) {
   LevelLoadOptions options;
+  options.Looks = _buildLooks;
   if (ColorController != nullptr) {
     options.RoadMaterial = ColorController->RoadMaterial;
     options.GroundMaterial = ColorController->GroundMaterial;

@@ -35,6 +35,8 @@ class LevelController : public platform::Component {
   // tests); empty: the resources.
   void SetLevelFolder(std::filesystem::path folder) { _levelFolder = std::move(folder); }
   const std::filesystem::path& LevelFolder() const { return _levelFolder; }
+  // Levels built without their looks (LevelLoadOptions::Looks), for races nobody watches.
+  void SetBuildLooks(bool looks) { _buildLooks = looks; }
 
   // Null when the level cannot be loaded; LastLoadError() then says why (also logged).
   Level* LoadLevel(int level, bool updateColors);
@@ -55,6 +57,7 @@ class LevelController : public platform::Component {
   platform::GameObject* _gameplayContainer = nullptr;
   std::filesystem::path _levelFolder;
   int _loadedLevelNumber = 0;
+  bool _buildLooks = true;
   std::string _lastLoadError;
 };
 

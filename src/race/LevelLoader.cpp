@@ -443,9 +443,11 @@ class Builder {
       const float fx = (static_cast<float>(i % 3) + 0.5f) / 3.0f - 0.5f;
       const float fy = (static_cast<float>(i / 3 % 3) + 0.5f) / 3.0f - 0.5f;
       GameObject* piece = Child(parent, "Piece" + std::to_string(i), Vector3(fx * size.x, fy * size.y, 0));
-      auto& shape = piece->AddComponent<ShapeRenderer>();
-      shape.SetBox(Vector3(pieceSize, pieceSize * 0.6f, pieceSize));
-      shape.SetMaterial(material);
+      if (_options.Looks) {
+        auto& shape = piece->AddComponent<ShapeRenderer>();
+        shape.SetBox(Vector3(pieceSize, pieceSize * 0.6f, pieceSize));
+        shape.SetMaterial(material);
+      }
       auto& body = piece->AddComponent<DebrisBody3D>();
       body.SetRadius(pieceSize * 0.4f);
       out.push_back(&body);
@@ -481,21 +483,22 @@ class Builder {
       default: break;
     }
     Collider2D* collider = hasCollider ? &AddCollider(*o, piece, shape) : nullptr;
+    const bool drawn = !piece.Hidden && _options.Looks;
 
     switch (piece.Kind) {
       case LevelPieceKind::Ground:
-        if (!piece.Hidden) DrawGround(*o, piece, shape);
+        if (drawn) DrawGround(*o, piece, shape);
         break;
       case LevelPieceKind::Obstacle:
-        if (!piece.Hidden) Hazard(*o, piece, shape);
+        if (drawn) Hazard(*o, piece, shape);
         break;
       case LevelPieceKind::Decoration:
-        if (!piece.Hidden) DrawShape(*o, piece, shape);
+        if (drawn) DrawShape(*o, piece, shape);
         break;
       case LevelPieceKind::Mover: {
-        if (!piece.Hidden && shape.ShapeType == LevelShape::Type::Box) {
+        if (drawn && shape.ShapeType == LevelShape::Type::Box) {
           Platform(*o, piece, bounds);
-        } else if (!piece.Hidden) {
+        } else if (drawn) {
           DrawShape(*o, piece, shape);
         }
         auto& mover = o->AddComponent<Mover>();
@@ -505,7 +508,7 @@ class Builder {
         break;
       }
       case LevelPieceKind::Rotater: {
-        if (!piece.Hidden) RotaterLook(*o, piece, shape);
+        if (drawn) RotaterLook(*o, piece, shape);
         auto& rotater = o->AddComponent<Rotater>();
         rotater.RotateSpeed = piece.RotateSpeed;
         rotater.Limit = piece.Limit;
@@ -513,32 +516,33 @@ class Builder {
         break;
       }
       case LevelPieceKind::CarRotater: {
-        if (!piece.Hidden) Roller(*o, piece, shape);
+        if (drawn) Roller(*o, piece, shape);
         o->AddComponent<CarRotater>().Torque = piece.Torque;
         break;
       }
       case LevelPieceKind::Finish: {
-        if (!piece.Hidden) FinishGate(*o, bounds);
+        if (drawn) FinishGate(*o, bounds);
         o->AddComponent<FinishPoint>().CheckpointAudioClip = RaceSounds::Checkpoint;
         break;
       }
       case LevelPieceKind::Accelerator:
-        if (!piece.Hidden) Chevrons(*o, piece, bounds);
+        if (drawn) Chevrons(*o, piece, bounds);
         break;
       case LevelPieceKind::CheckPoint: {
         auto& checkpoint = o->AddComponent<CheckPoint>();
         GameObject* marker = Child(*o, "CarStartPos", Vector3(bounds.Center(), 0));
-        marker->AddComponent<SpriteRenderer>();
+        if (_options.Looks) marker->AddComponent<SpriteRenderer>();
         checkpoint.CarStartPos = &marker->transform();
         GameObject* dev = Child(*o, "DevImage", Vector3(bounds.Center(), 0));
         checkpoint.DevImage = &dev->transform();
-        if (!piece.Hidden && piece.Color) DrawShape(*o, piece, shape);
+        if (drawn && piece.Color) DrawShape(*o, piece, shape);
         break;
       }
       case LevelPieceKind::Gold: {
         auto& gold = o->AddComponent<Gold>();
-        Coin(*o, gold, piece, bounds);
         gold.TriggerCollider = collider;
+        if (!_options.Looks) break;
+        Coin(*o, gold, piece, bounds);
         gold.PickedParticle = &Sparkles(*o, "Picked", DefaultColor(LevelPieceKind::Gold), 16);
         break;
       }
@@ -546,10 +550,11 @@ class Builder {
         auto& key = o->AddComponent<Key>();
         GameObject* background = Child(*o, "Background", Vector3(bounds.Center(), 0));
         GameObject* model = Child(*background, "Model");
-        KeyModel(*background, *model, piece, bounds);
         if (piece.Hidden) background->SetActive(false);
         key.RendererObject = model;
         key.BackgroundObject = background;
+        if (!_options.Looks) break;
+        KeyModel(*background, *model, piece, bounds);
         key.PickupParticleSystem = &Sparkles(*o, "Pickup", DefaultColor(LevelPieceKind::Key), 20);
         break;
       }
@@ -561,12 +566,15 @@ class Builder {
         box.MaxForceY = piece.MaxForceY;
         box.ForceZ = piece.ForceZ;
         GameObject* crate = Child(*o, "Crate", Vector3(bounds.Center(), 0));
-        Crate(*crate, box.DisableObjects, piece, Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
+        if (_options.Looks) Crate(*crate, box.DisableObjects, piece, Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
         if (piece.Hidden) {
           for (Renderer* part : box.DisableObjects) part->SetEnabled(false);
         }
         GameObject* debris = Child(*o, "Debris", Vector3(bounds.Center(), 0));
-        box.Rigidbodies = Debris(*debris, 6, bounds.Size(), box.DisableObjects.front()->material(),
+        // The pieces stay without looks: breaking the box draws their pushes from the shared
+        // random generator.
+        box.Rigidbodies = Debris(*debris, 6, bounds.Size(),
+                                 box.DisableObjects.empty() ? nullptr : box.DisableObjects.front()->material(),
                                  std::max(0.1f, bounds.Size().x * 0.3f));
         debris->SetActive(false);
         box.EnableObjects.push_back(debris);
@@ -576,12 +584,13 @@ class Builder {
         auto& wall = o->AddComponent<EndGameMultiplier>();
         const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
         GameObject* glass = Child(*o, "Glass", Vector3(bounds.Center(), 0));
-        GlassPane(*glass, piece, Vector3(bounds.Size(), depth));
+        if (_options.Looks) GlassPane(*glass, piece, Vector3(bounds.Size(), depth));
         if (piece.Hidden) {
           for (ShapeRenderer* part : glass->GetComponentsInChildren<ShapeRenderer>(true)) part->SetEnabled(false);
         }
         GameObject* broken = Child(*o, "BrokenGlass", Vector3(bounds.Center(), 0));
-        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), glass->GetComponent<ShapeRenderer>()->material(),
+        const ShapeRenderer* pane = glass->GetComponent<ShapeRenderer>();
+        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), pane ? pane->material() : nullptr,
                                     std::max(0.1f, bounds.Size().x * 0.8f));
         broken->SetActive(false);
         wall.Glass = glass;

@@ -24,6 +24,9 @@ struct LevelLoadOptions {
   // a darker and a lighter shade of the road's colour at load time.
   std::shared_ptr<platform::Material> GroundMaterial;
   std::shared_ptr<platform::Material> RoadEdgeMaterial;
+  // Off for races nobody watches (the level tool): no meshes, sprites, spinning coins or
+  // sparkles. Every collider, trigger, body and the objects game logic switches stay.
+  bool Looks = true;
 };
 
 struct LevelLoadResult {

@@ -35,7 +35,7 @@ struct Replayed {
   std::vector<std::uint64_t> hashes;
 };
 
-Replayed Replay(int level, StartMode start, double fps, std::mt19937* uneven = nullptr) {
+Replayed Replay(int level, StartMode start, double fps, std::mt19937* uneven = nullptr, bool looks = false) {
   const auto dir = Assets / "Levels";
   auto proof = LevelProof::Parse(ReadText(LevelProof::ProofFile(dir, level)));
   EXPECT_TRUE(proof.ok()) << proof.error;
@@ -44,6 +44,7 @@ Replayed Replay(int level, StartMode start, double fps, std::mt19937* uneven = n
   setup.Start = start;
   setup.RecordPath = true;
   setup.FrameSeconds = 1.0 / fps;
+  setup.Looks = looks;
   if (uneven != nullptr) {
     // Anything from a 300 Hz frame to a hitch of a tenth of a second.
     setup.FrameLength = [uneven] { return std::uniform_real_distribution<double>(1.0 / 300.0, 0.1)(*uneven); };
@@ -83,6 +84,33 @@ TEST(FrameRate, EveryPhysicsStepMatchesTheSixtyHertzRun) {
       for (std::size_t step = 0; step < run.hashes.size(); ++step) {
         ASSERT_EQ(run.hashes[step], reference.hashes[step]) << "first difference at physics step " << step;
       }
+    }
+  }
+}
+
+// The tool races levels without their looks; with them, every physics step is the same, and so
+// are the pickups: coins, a key, boxes and glass broken (their pieces draw from the shared random
+// generator), rotating pieces, moving platforms and rollers.
+TEST(FrameRate, LevelLooksNeverChangeTheRace) {
+  struct Case {
+    int level;
+    StartMode start;
+  };
+  const Case cases[] = {
+      {9, StartMode::Settled}, {12, StartMode::Frozen}, {60, StartMode::Frozen}, {122, StartMode::Settled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Level" + std::to_string(c.level));
+    const Replayed drawn = Replay(c.level, c.start, 60.0, nullptr, true);
+    const Replayed bare = Replay(c.level, c.start, 60.0, nullptr, false);
+    ASSERT_TRUE(drawn.result.Error.empty()) << drawn.result.Error;
+    ASSERT_TRUE(drawn.result.Finished()) << OutcomeName(drawn.result.Outcome);
+    EXPECT_EQ(bare.result.Outcome, drawn.result.Outcome);
+    EXPECT_EQ(bare.result.Coins, drawn.result.Coins);
+    EXPECT_EQ(bare.result.Keys, drawn.result.Keys);
+    EXPECT_EQ(bare.result.Rotations, drawn.result.Rotations);
+    ASSERT_EQ(bare.hashes.size(), drawn.hashes.size());
+    for (std::size_t step = 0; step < bare.hashes.size(); ++step) {
+      ASSERT_EQ(bare.hashes[step], drawn.hashes[step]) << "first difference at physics step " << step;
     }
   }
 }

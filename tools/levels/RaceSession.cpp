@@ -138,6 +138,7 @@ RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int lev
   Runtime& rt = *session._runtime;
   GameObject* controllerObject = rt.CreateObject("LevelController");
   auto& levels = controllerObject->AddComponent<LevelController>();
+  levels.SetBuildLooks(setup.Looks);
   // A missing or broken file would quietly play the flat stand-in track; a proof must fail
   // instead, naming the file and the piece.
   const std::string resource = LevelController::ResourcePath(level);
@@ -167,7 +168,9 @@ RaceResult RaceSession::RunText(const std::string& text, const Controller& contr
     result.Error = session._errors.empty() ? "no car" : session._errors.front();
     return result;
   }
-  LevelLoadResult loaded = LevelLoader::LoadText(*session._runtime, text, "level");
+  LevelLoadOptions options;
+  options.Looks = setup.Looks;
+  LevelLoadResult loaded = LevelLoader::LoadText(*session._runtime, text, "level", nullptr, options);
   if (!loaded.ok()) {
     result.Error = loaded.error;
     return result;

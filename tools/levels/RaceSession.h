@@ -57,6 +57,9 @@ struct RaceSetup {
   bool RecordPath = false;
   // Time the physics engine's own step (two clock reads a step), for RaceResult::EngineSeconds.
   bool TimeEngineStep = false;
+  // Build the level's meshes, sprites and sparkles too. Nothing is drawn, and they never change
+  // a race, so they are left out unless asked for.
+  bool Looks = false;
 };
 
 struct RaceResult {
