@@ -16,17 +16,28 @@ using namespace platform;
 
 Level* LevelController::LoadLevel(int level, bool updateColors) {
   if (level > MAX_LEVEL) level = runtime().random().Range(RandomLevelMin, MAX_LEVEL + 1);
+  BeginLoad(level, updateColors);
+  return EndLoad(BuildLevel(level));
+}
+
+Level* LevelController::LoadLevelText(int level, std::string_view text, std::string_view source, bool updateColors) {
+  BeginLoad(level, updateColors);
+  return EndLoad(Built(level, LevelLoader::LoadText(runtime(), text, source, _gameplayContainer, LoadOptions())));
+}
+
+void LevelController::BeginLoad(int level, bool updateColors) {
   _loadedLevelNumber = level;
   // Colours change before the new track is created, so it never shows in the old palette.
   if (updateColors && ColorController != nullptr) ColorController->UpdateColors();
-
   _lastLoadError.clear();
-  GameObject* object = BuildLevel(level);
+}
+
+Level* LevelController::EndLoad(GameObject* object) {
   _loadedLevel = object != nullptr ? object->Ref() : ObjectRef<GameObject>();
   return object != nullptr ? object->GetComponent<Level>() : nullptr;
 }
 
-GameObject* LevelController::BuildLevel(int level) {
+LevelLoadOptions LevelController::LoadOptions() const {
   LevelLoadOptions options;
   options.Looks = _buildLooks;
   if (ColorController != nullptr) {
@@ -34,6 +45,11 @@ GameObject* LevelController::BuildLevel(int level) {
     options.GroundMaterial = ColorController->GroundMaterial;
     options.RoadEdgeMaterial = ColorController->RoadEdgeMaterial;
   }
+  return options;
+}
+
+GameObject* LevelController::BuildLevel(int level) {
+  const LevelLoadOptions options = LoadOptions();
   const std::string path = ResourcePath(level);
   LevelLoadResult result;
   if (_levelFolder.empty()) {
@@ -48,10 +64,14 @@ GameObject* LevelController::BuildLevel(int level) {
       result.error = "no such file in " + _levelFolder.string();
     }
   }
+  return Built(level, result);
+}
+
+GameObject* LevelController::Built(int level, const LevelLoadResult& result) {
   if (result.ok()) return &result.level->gameObject();
 
   // No stand-in track: a race on it would be paid and reported as a win of this level.
-  _lastLoadError = path + " could not be loaded (" + result.error + ")";
+  _lastLoadError = ResourcePath(level) + " could not be loaded (" + result.error + ")";
   runtime().log().Error("LevelController: " + _lastLoadError);
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -14,6 +15,8 @@ class GameObject;
 
 class ColorController;
 class Level;
+struct LevelLoadOptions;
+struct LevelLoadResult;
 
 // Loads the numbered level resources ("Levels/Level7") and disposes of the previous level.
 // Numbers above MAX_LEVEL play a random track from RandomLevelMin to MAX_LEVEL, drawn anew at
@@ -40,6 +43,9 @@ class LevelController : public platform::Component {
 
   // Null when the level cannot be loaded; LastLoadError() then says why (also logged).
   Level* LoadLevel(int level, bool updateColors);
+  // The same with the level's text already read (the level tool checks it first); `source`
+  // names it in errors.
+  Level* LoadLevelText(int level, std::string_view text, std::string_view source, bool updateColors);
   const std::string& LastLoadError() const { return _lastLoadError; }
   void DestroyPreviousLevel();
 
@@ -50,7 +56,11 @@ class LevelController : public platform::Component {
   static std::string ResourcePath(int level) { return ResourcePrefix + std::to_string(level); }
 
  private:
+  void BeginLoad(int level, bool updateColors);
+  Level* EndLoad(platform::GameObject* object);
+  LevelLoadOptions LoadOptions() const;
   platform::GameObject* BuildLevel(int level);
+  platform::GameObject* Built(int level, const LevelLoadResult& result);
 
   platform::ObjectRef<platform::GameObject> _loadedLevel;
   platform::ObjectRef<platform::GameObject> _previousLevel;

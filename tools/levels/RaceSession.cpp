@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "InputFeeder.h"
+#include "LevelProof.h"
 #include "boot/ControllerManager.h"
 #include "garage/GarageController.h"
 #include "platform/core/GameObject.h"
@@ -143,17 +144,19 @@ RaceResult RaceSession::RunLevel(const std::filesystem::path& assetsDir, int lev
   // instead, naming the file and the piece.
   const std::string resource = LevelController::ResourcePath(level);
   const std::optional<std::filesystem::path> file = Resources(rt).Resolve(resource);
-  const std::optional<std::string> text = file ? Resources(rt).LoadText(resource) : std::nullopt;
-  if (!file || !text) {
+  bool read = false;
+  const std::string text = file ? ReadText(*file, &read) : std::string();
+  if (!read) {
     result.Error = resource + " does not exist";
     return result;
   }
-  if (std::string error = CheckLevelText(*text, file->string()); !error.empty()) {
+  if (std::string error = CheckLevelText(text, file->string()); !error.empty()) {
     result.Error = std::move(error);
     return result;
   }
   session._errors.clear();
-  session._level = levels.LoadLevel(level, true);
+  // Read once: the level is built from the text just checked.
+  session._level = levels.LoadLevelText(level, text, resource, true);
   if (session._level == nullptr || !session._errors.empty()) {
     result.Error = session._errors.empty() ? "the level did not load" : session._errors.front();
     return result;

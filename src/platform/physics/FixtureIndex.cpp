@@ -14,7 +14,7 @@ constexpr float kNearMargin = 2.0f;    // metres a kinematic solid may move befo
 }  // namespace
 
 void FixtureIndex::Rebuild(b2World& world) {
-  _valid = true;
+  _staticValid = _kinematicValid = true;
   _removals = 0;
   _solidScratch.clear();
   _sensorScratch.clear();
@@ -24,17 +24,13 @@ void FixtureIndex::Rebuild(b2World& world) {
     if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
     const bool kinematic = body->GetType() == b2_kinematicBody;
     for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+      if (kinematic) {
+        AddKinematic(fixture);
+        continue;
+      }
       const bool sensor = fixture->IsSensor();
       for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-        if (kinematic) {
-          if (sensor) {
-            _kinematicSensors.push_back({fixture, child});
-          } else {
-            _kinematicSolids.push_back({fixture, child, &fixture->GetAABB(child), 1, 0, {}});
-          }
-        } else {
-          (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});
-        }
+        (sensor ? _sensorScratch : _solidScratch).push_back({fixture, child, fixture->GetAABB(child), 0});
       }
     }
   }
@@ -51,22 +47,47 @@ void FixtureIndex::Rebuild(b2World& world) {
             [](const Entry& a, const Entry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
 }
 
-void FixtureIndex::Remove(const b2Fixture* fixture) {
-  if (!_valid) return;
-  // Each removal scans the entries: when a whole level goes, one rebuild later is cheaper.
-  if (++_removals > kMaxRemovals) {
-    _valid = false;
-    return;
+// The same lists in the same order as a whole rebuild makes them.
+void FixtureIndex::RebuildKinematic(b2World& world) {
+  _kinematicValid = true;
+  _kinematicSolids.clear();
+  _kinematicSensors.clear();
+  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (!body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) AddKinematic(fixture);
   }
+}
+
+void FixtureIndex::AddKinematic(b2Fixture* fixture) {
+  const bool sensor = fixture->IsSensor();
+  for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+    if (sensor) {
+      _kinematicSensors.push_back({fixture, child});
+    } else {
+      _kinematicSolids.push_back({fixture, child, &fixture->GetAABB(child), 1, 0, {}});
+    }
+  }
+}
+
+void FixtureIndex::Remove(const b2Fixture* fixture) {
   // Only the list of its kind can hold it (a change of kind or body type rebuilds the index).
   const bool sensor = fixture->IsSensor();
   if (fixture->GetBody()->GetType() == b2_kinematicBody) {
+    if (!_kinematicValid) return;
     if (sensor) {
       std::erase_if(_kinematicSensors, [fixture](const Live& live) { return live.fixture == fixture; });
     } else {
       std::erase_if(_kinematicSolids, [fixture](const Mover& m) { return m.fixture == fixture; });
     }
-  } else if (sensor) {
+    return;
+  }
+  if (!_staticValid) return;
+  // Each removal scans the entries: when a whole level goes, one rebuild later is cheaper.
+  if (++_removals > kMaxRemovals) {
+    Invalidate();
+    return;
+  }
+  if (sensor) {
     for (Entry& e : _sensors) {
       if (e.fixture == fixture) e.fixture = nullptr;
     }

@@ -12,7 +12,8 @@ namespace orvane::platform {
 // ground probes, trigger overlaps of kinematic bodies): static solids bucketed along x, static
 // triggers (few and small) in x order, kinematic pieces in short lists read live. The engine's own tree holds every proxy, the long track chains
 // among them, and costs a full descent per query. Rebuilt on first use after any fixture, body
-// type, enabled state or static pose changed (Invalidate).
+// type, enabled state or static pose changed (Invalidate); only the kinematic lists when a
+// change touched no static body (InvalidateKinematic: the car frozen and let go).
 class FixtureIndex {
  public:
   struct Entry {
@@ -36,14 +37,19 @@ class FixtureIndex {
     std::vector<std::uint32_t> near;  // slots in the trigger list, in its order
   };
 
-  void Invalidate() { _valid = false; }
+  void Invalidate() { _staticValid = _kinematicValid = false; }
+  void InvalidateKinematic() { _kinematicValid = false; }
   // The fixture is about to go (a coin picked up, a box broken): cheaper than a rebuild.
   void Remove(const b2Fixture* fixture);
   // Indexes the fixtures of the world's enabled non-dynamic bodies.
   void RebuildIfNeeded(b2World& world) {
-    if (!_valid) Rebuild(world);
+    if (!_staticValid) {
+      Rebuild(world);
+    } else if (!_kinematicValid) {
+      RebuildKinematic(world);
+    }
   }
-  bool valid() const { return _valid; }
+  bool valid() const { return _staticValid && _kinematicValid; }
 
   // Static solids whose box may meet the x range [x0, x1] (each once).
   template <class F>
@@ -113,10 +119,13 @@ class FixtureIndex {
   }
   void FindNear(Mover& mover, float x0, float x1);
   void Rebuild(b2World& world);
+  void RebuildKinematic(b2World& world);
+  void AddKinematic(b2Fixture* fixture);
 
   static constexpr int kMaxRemovals = 64;
-  bool _valid = false;
-  int _removals = 0;  // since the last rebuild
+  bool _staticValid = false;
+  bool _kinematicValid = false;
+  int _removals = 0;  // of static pieces since the last rebuild
   Grid _solids;
   std::vector<Entry> _sensors;  // by the left edge of the box
   float _sensorWidth = 0;       // the widest box among them

@@ -259,6 +259,8 @@ void PhysicsWorld::ResyncColliders() {
 
 void PhysicsWorld::InvalidateIndex() { _index->Invalidate(); }
 
+void PhysicsWorld::InvalidateKinematicIndex() { _index->InvalidateKinematic(); }
+
 void PhysicsWorld::ForgetFixturesOf(b2Body& body) {
   if (body.GetType() == b2_dynamicBody) return;  // never indexed
   for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) _index->Remove(f);
@@ -532,7 +534,8 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider) {
   collider.BuildShapes(shapes);
   if (shapes.empty()) return;
   // The index holds the pieces of bodies that are not dynamic only.
-  if (body->GetType() != b2_dynamicBody) InvalidateIndex();
+  if (body->GetType() == b2_staticBody) InvalidateIndex();
+  if (body->GetType() == b2_kinematicBody) InvalidateKinematicIndex();
   const Placement placement = PlacementOf(collider, collider._host);
   const std::string who = "'" + collider.gameObject().name() + "'";
 

@@ -98,6 +98,8 @@ class PhysicsWorld : public FrameSystem {
   void UpdateManualOverlaps();
   // After fixtures, body types, enabled states or static poses changed.
   void InvalidateIndex();
+  // After a change to kinematic bodies only: the static pieces stay indexed.
+  void InvalidateKinematicIndex();
   void ForgetFixturesOf(b2Body& body);  // it is about to be destroyed
   b2World& world() const { return *_world; }
   b2Body* ground() const { return _ground; }

@@ -376,8 +376,11 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _angularVelocityRad = 0;
   }
   if (!_body) return;
+  const bool wasStatic = _body->GetType() == b2_staticBody;
   _body->SetType(ToEngine(type));  // drops the body's contacts and force accumulators
-  if (_world) _world->InvalidateIndex();
+  // Between dynamic and kinematic (the car frozen and let go) no static piece changed.
+  if (_world && (wasStatic || type == RigidbodyType2D::Static)) _world->InvalidateIndex();
+  if (_world && !wasStatic && type != RigidbodyType2D::Static) _world->InvalidateKinematicIndex();
   if (_world) {
     // Fresh fixtures make the engine look for the new contacts at the start of the next step.
     for (Collider2D* collider : std::vector<Collider2D*>(_attached)) _world->RebuildCollider(*collider, false);
@@ -396,7 +399,8 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   _simulated = simulated;
   if (!_body) return;
   _body->SetEnabled(simulated);
-  if (_world && _bodyType != RigidbodyType2D::Dynamic) _world->InvalidateIndex();
+  if (_world && _bodyType == RigidbodyType2D::Static) _world->InvalidateIndex();
+  if (_world && _bodyType == RigidbodyType2D::Kinematic) _world->InvalidateKinematicIndex();
   if (!simulated && _world) _world->EndContactsNow(_attached);
 }
 

@@ -373,6 +373,38 @@ TEST_F(ContactCallbackTest, KinematicPiecePassesATriggerSwitchedOffOnItsWay) {
   EXPECT_EQ(heard.trail.front(), "TE:second");
 }
 
+// A piece switched between kinematic and dynamic on its way (the car frozen and let go) meets
+// every trigger along the road once, one added while it was dynamic too; another kinematic
+// piece keeps the overlap index in use throughout.
+TEST_F(ContactCallbackTest, PieceSwitchedBetweenKinematicAndDynamicMeetsEveryTriggerOnce) {
+  Body(Object("parked", {0, -50}), RigidbodyType2D::Kinematic);
+  Box(Object("first", {3, 0}), {2, 2}).SetIsTrigger(true);
+  Box(Object("second", {9, 0}), {2, 2}).SetIsTrigger(true);
+  GameObject* mover = Object("mover", {0, 0});
+  Rigidbody2D& body = Body(mover, RigidbodyType2D::Kinematic);
+  body.SetGravityScale(0);
+  Box(mover, {0.5f, 0.5f});
+  ContactRecorder& heard = Recorder(mover);
+  body.SetVelocity({5, 0});
+  Step(50);  // through the first, kinematic
+  ASSERT_EQ(heard.triggerExit, 1);
+  body.SetBodyType(RigidbodyType2D::Dynamic);
+  Step(10);
+  Box(Object("third", {15, 0}), {2, 2}).SetIsTrigger(true);
+  Step(50);  // through the second, dynamic
+  ASSERT_EQ(heard.triggerExit, 2);
+  body.SetBodyType(RigidbodyType2D::Kinematic);
+  Step(60);  // through the third, kinematic again
+  EXPECT_GT(body.position().x, 16.5f);
+  EXPECT_EQ(heard.triggerEnter, 3);
+  EXPECT_EQ(heard.triggerExit, 3);
+  std::vector<std::string> enters;
+  for (const std::string& event : heard.trail) {
+    if (event.rfind("TE:", 0) == 0) enters.push_back(event);
+  }
+  EXPECT_EQ(enters, (std::vector<std::string>{"TE:first", "TE:second", "TE:third"}));
+}
+
 // Who hears a lasting contact nobody listened to is looked up again whenever listeners come or
 // the collider moves to another body: a stay reaches a listener from the first delivery after it
 // arrived, even one added by an earlier callback of the same step.
