@@ -443,11 +443,9 @@ class Builder {
       const float fx = (static_cast<float>(i % 3) + 0.5f) / 3.0f - 0.5f;
       const float fy = (static_cast<float>(i / 3 % 3) + 0.5f) / 3.0f - 0.5f;
       GameObject* piece = Child(parent, "Piece" + std::to_string(i), Vector3(fx * size.x, fy * size.y, 0));
-      if (_options.Looks) {
-        auto& shape = piece->AddComponent<ShapeRenderer>();
-        shape.SetBox(Vector3(pieceSize, pieceSize * 0.6f, pieceSize));
-        shape.SetMaterial(material);
-      }
+      auto& shape = piece->AddComponent<ShapeRenderer>();
+      shape.SetBox(Vector3(pieceSize, pieceSize * 0.6f, pieceSize));
+      shape.SetMaterial(material);
       auto& body = piece->AddComponent<DebrisBody3D>();
       body.SetRadius(pieceSize * 0.4f);
       out.push_back(&body);
@@ -565,16 +563,16 @@ class Builder {
         box.MinForceY = piece.MinForceY;
         box.MaxForceY = piece.MaxForceY;
         box.ForceZ = piece.ForceZ;
+        // The crate and its splinters are only seen: their pushes come from a generator seeded
+        // by the clock, which nothing on the track reads.
+        if (!_options.Looks) break;
         GameObject* crate = Child(*o, "Crate", Vector3(bounds.Center(), 0));
-        if (_options.Looks) Crate(*crate, box.DisableObjects, piece, Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
+        Crate(*crate, box.DisableObjects, piece, Vector3(bounds.Size(), std::min(bounds.Size().x, 1.2f)));
         if (piece.Hidden) {
           for (Renderer* part : box.DisableObjects) part->SetEnabled(false);
         }
         GameObject* debris = Child(*o, "Debris", Vector3(bounds.Center(), 0));
-        // The pieces stay without looks: breaking the box draws their pushes from the shared
-        // random generator.
-        box.Rigidbodies = Debris(*debris, 6, bounds.Size(),
-                                 box.DisableObjects.empty() ? nullptr : box.DisableObjects.front()->material(),
+        box.Rigidbodies = Debris(*debris, 6, bounds.Size(), box.DisableObjects.front()->material(),
                                  std::max(0.1f, bounds.Size().x * 0.3f));
         debris->SetActive(false);
         box.EnableObjects.push_back(debris);
@@ -584,16 +582,16 @@ class Builder {
         auto& wall = o->AddComponent<EndGameMultiplier>();
         const float depth = piece.Depth.value_or(DefaultDepth(piece.Kind));
         GameObject* glass = Child(*o, "Glass", Vector3(bounds.Center(), 0));
-        if (_options.Looks) GlassPane(*glass, piece, Vector3(bounds.Size(), depth));
+        wall.Glass = glass;
+        if (!_options.Looks) break;
+        GlassPane(*glass, piece, Vector3(bounds.Size(), depth));
         if (piece.Hidden) {
           for (ShapeRenderer* part : glass->GetComponentsInChildren<ShapeRenderer>(true)) part->SetEnabled(false);
         }
         GameObject* broken = Child(*o, "BrokenGlass", Vector3(bounds.Center(), 0));
-        const ShapeRenderer* pane = glass->GetComponent<ShapeRenderer>();
-        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), pane ? pane->material() : nullptr,
+        wall.BrokenGlasses = Debris(*broken, 9, bounds.Size(), glass->GetComponent<ShapeRenderer>()->material(),
                                     std::max(0.1f, bounds.Size().x * 0.8f));
         broken->SetActive(false);
-        wall.Glass = glass;
         wall.BrokenGlass = broken;
         break;
       }

@@ -24,8 +24,8 @@ struct LevelLoadOptions {
   // a darker and a lighter shade of the road's colour at load time.
   std::shared_ptr<platform::Material> GroundMaterial;
   std::shared_ptr<platform::Material> RoadEdgeMaterial;
-  // Off for races nobody watches (the level tool): no meshes, sprites, spinning coins or
-  // sparkles. Every collider, trigger, body and the objects game logic switches stay.
+  // Off for races nobody watches (the level tool): no meshes, sprites, spinning coins,
+  // sparkles or splinters. Every collider, trigger and body stays.
   bool Looks = true;
 };
 

@@ -89,8 +89,8 @@ TEST(FrameRate, EveryPhysicsStepMatchesTheSixtyHertzRun) {
 }
 
 // The tool races levels without their looks; with them, every physics step is the same, and so
-// are the pickups: coins, a key, boxes and glass broken (their pieces draw from the shared random
-// generator), rotating pieces, moving platforms and rollers.
+// are the pickups: coins, a key, boxes and glass broken, rotating pieces, moving platforms and
+// rollers.
 TEST(FrameRate, LevelLooksNeverChangeTheRace) {
   struct Case {
     int level;
