@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -279,6 +280,51 @@ TEST_F(WorldPassTest, FacesWiderThanTheViewAreDrawnThoughEveryCornerIsOutsideIt)
     runtime.Destroy(&shape.gameObject());
     runtime.Frame(1.0 / 60);
   }
+}
+
+TEST_F(WorldPassTest, FacesCutAtTheViewsEdgesAndNearPlaneLeaveNoGap) {
+  // Faces reaching past the sides and behind the camera are cut down to the view; the pieces of
+  // two faces along a shared edge must still meet, with no background showing between them.
+  struct Case {
+    const char* what;
+    Vector3 position, size, euler;
+    int x0, x1, y0, y1;  // pixels (y down) the face must fill
+  };
+  const Case cases[] = {
+      {"a floor from behind the camera to far ahead", {0, -1, 0}, {400, 0.2f, 400}, {0, 0, 0}, 0, kWidth, 200, kHeight},
+      {"the same floor turned", {0, -1, 0}, {400, 0.2f, 400}, {0, 35, 0}, 0, kWidth, 200, kHeight},
+      {"a wall along the left through the near plane", {-2, 0, 0}, {0.2f, 400, 400}, {0, 0, 0}, 0, 40, 0, kHeight},
+      {"a slab tilted across the view", {0, 0, 8}, {400, 400, 0.5f}, {25, 40, 10}, 0, kWidth, 0, kHeight},
+  };
+  for (const Case& c : cases) {
+    ShapeRenderer& shape = Box(c.position, c.size, Color::Rgb(0, 200, 0));
+    shape.transform().SetEulerAngles(c.euler);
+    runtime.Frame(1.0 / 60);
+    const Picture picture = test::RenderPicture(runtime, kWidth, kHeight);
+    int gaps = 0;
+    for (int y = c.y0; y < c.y1; ++y) {
+      for (int x = c.x0; x < c.x1; ++x) gaps += Split(picture.Rgba(x, y)).g != 200 ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0) << c.what;
+    runtime.Destroy(&shape.gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
+TEST_F(WorldPassTest, AFaceCutAtTheViewsSidesKeepsTheColoursBetweenItsEnds) {
+  // A line from far left to far right of the view, red to blue: what shows is the middle of it.
+  GameObject* o = runtime.CreateObject("Line");
+  auto& line = o->AddComponent<LineRenderer>();
+  line.SetPositions({{-300, 0, 10}, {300, 0, 10}});
+  line.SetWidth(1.0f, 1.0f);
+  line.SetColors(Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255));
+  line.SetMaterial(Material::Create(Color::White()));
+  line.material()->SetUnlit(true);
+  const Rgb middle = At({0, 0, 10});
+  EXPECT_NEAR(middle.r, 128, 2);
+  EXPECT_NEAR(middle.b, 128, 2);
+  const Rgb right = At({2, 0, 10});  // 2 of the line's 600 units further on
+  EXPECT_NEAR(right.b - middle.b, 1, 1);
 }
 
 TEST_F(WorldPassTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {

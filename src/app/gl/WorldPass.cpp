@@ -676,6 +676,83 @@ int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky
   return sky ? band(_coverers.size()) : areaBottom;
 }
 
+namespace {
+
+// A hair inside the view's sides and near plane, so that no corner cut there lands just outside
+// them again through rounding; it is far less than a pixel (the nearest pixel centre is half a
+// pixel in), so no pixel changes.
+constexpr float SideInset = 1.0f - 1e-4f;
+constexpr float NearInset = 1.0f + 1e-4f;
+
+bool Before(const Vector3& a, const Vector3& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
+std::uint8_t Between(std::uint8_t a, std::uint8_t b, float t) {
+  return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+}
+
+}  // namespace
+
+const std::vector<WorldPass::ViewCorner>& WorldPass::CutToView(const View& view, const std::vector<Vector3>& points,
+                                                                  const std::vector<Rgba8>& colors) {
+  // The driver clips a face that crosses the view's sides or near plane on the thread that feeds
+  // the rasterizer, corner by corner, every frame; cut here (and kept with a still shape's faces),
+  // the driver gets faces that need none. Along the view the cut corners lie on the face's own
+  // edges, the colours between are those the face would have shown there.
+  const float farCut = view.orthographic ? view.far : std::max(view.far, view.near * 2.0f) * 1.0e4f;
+  auto side = [&](const Vector3& p, int plane) {
+    const Vector4 c = view.proj * Vector4(p, 1.0f);
+    const float d = -p.z;
+    switch (plane) {
+      case 0:
+        return c.w * SideInset + c.x;
+      case 1:
+        return c.w * SideInset - c.x;
+      case 2:
+        return c.w * SideInset + c.y;
+      case 3:
+        return c.w * SideInset - c.y;
+      case 4:
+        return d - view.near * NearInset;
+      default:
+        return farCut - d;
+    }
+  };
+  _cut.clear();
+  bool inside = true;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    _cut.push_back(ViewCorner{points[i], colors[i]});
+    for (int plane = 0; plane < 6 && inside; ++plane) inside = side(points[i], plane) >= 0;
+  }
+  if (inside) return _cut;
+  for (int plane = 0; plane < 6 && !_cut.empty(); ++plane) {
+    _cutNext.clear();
+    for (std::size_t i = 0; i < _cut.size(); ++i) {
+      const ViewCorner& a = _cut[i];
+      const ViewCorner& b = _cut[(i + 1) % _cut.size()];
+      const float fa = side(a.point, plane), fb = side(b.point, plane);
+      if (fa >= 0) _cutNext.push_back(a);
+      if ((fa >= 0) != (fb >= 0)) {
+        // From the edge's lesser end, so the two faces along an edge cut it at the same point.
+        const bool swap = Before(b.point, a.point);
+        const ViewCorner& from = swap ? b : a;
+        const ViewCorner& to = swap ? a : b;
+        const float ff = swap ? fb : fa, ft = swap ? fa : fb;
+        const float t = ff / (ff - ft);
+        _cutNext.push_back(ViewCorner{from.point + (to.point - from.point) * t,
+                                      Rgba8{Between(from.color.r, to.color.r, t), Between(from.color.g, to.color.g, t),
+                                            Between(from.color.b, to.color.b, t), Between(from.color.a, to.color.a, t)}});
+      }
+    }
+    std::swap(_cut, _cutNext);
+  }
+  if (_cut.size() < 3) _cut.clear();
+  return _cut;
+}
+
 void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points, const std::vector<Rgba8>& colors,
                            int order, bool fogged) {
   const std::size_t n = points.size();
@@ -701,13 +778,12 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
   std::vector<Vertex>& out = opaque ? _opaque : _blendVertices;
   const auto first = static_cast<std::uint32_t>(out.size());
   const std::uint8_t fog = fogged ? 255 : 0;
-  auto vertex = [&](std::size_t i) {
-    out.push_back(Vertex{points[i].x, points[i].y, points[i].z, colors[i], fog, {0, 0, 0}});
-  };
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    vertex(0);
-    vertex(i);
-    vertex(i + 1);
+  const std::vector<ViewCorner>& kept = CutToView(view, points, colors);
+  for (std::size_t i = 1; i + 1 < kept.size(); ++i) {
+    for (const std::size_t k : {std::size_t{0}, i, i + 1}) {
+      const ViewCorner& c = kept[k];
+      out.push_back(Vertex{c.point.x, c.point.y, c.point.z, c.color, fog, {0, 0, 0}});
+    }
   }
   if (opaque) return;
   _blended.push_back(Blended{depth / static_cast<float>(n), order, static_cast<std::uint32_t>(_blended.size()), first,

@@ -154,6 +154,13 @@ class WorldPass {
   // ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
                   const std::vector<Rgba8>& colors, int order, bool fogged);
+  struct ViewCorner {
+    platform::Vector3 point;
+    Rgba8 color;
+  };
+  // The polygon cut down to the view's sides and near plane (itself when wholly inside).
+  const std::vector<ViewCorner>& CutToView(const View& view, const std::vector<platform::Vector3>& points,
+                                           const std::vector<Rgba8>& colors);
   // A soft round sprite facing the camera: solid core, rim fading to nothing.
   void AddSoftDisc(const View& view, const platform::Vector3& centre, float radius, Rgba8 color);
   void DrawTriangles(const View& view, const platform::RenderSettings& settings);
@@ -181,6 +188,7 @@ class WorldPass {
   std::vector<Vertex> _upload;
   std::vector<Chunk> _chunks;
   std::vector<Placed> _placed;
+  std::vector<ViewCorner> _cut, _cutNext;
   std::vector<Pixel> _screen;
   std::vector<std::size_t> _coverers;
   std::vector<ScreenTriangle> _cover;
