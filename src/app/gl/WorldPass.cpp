@@ -540,10 +540,145 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glBindVertexArray(0);
 }
 
+namespace {
+
+// A value known at a triangle's corners on the screen, as a plane over the screen: across a
+// face the reciprocal of the view depth is one (the depth itself when orthographic).
+struct ScreenPlane {
+  double a = 0, b = 0, c = 0;
+  bool valid = false;
+  ScreenPlane(const Pixel (&p)[3], const float (&value)[3]) {
+    const double x1 = p[1].x - p[0].x, y1 = p[1].y - p[0].y, x2 = p[2].x - p[0].x, y2 = p[2].y - p[0].y;
+    const double det = x1 * y2 - x2 * y1;
+    if (std::abs(det) < 1e-9) return;
+    const double v1 = value[1] - value[0], v2 = value[2] - value[0];
+    a = (v1 * y2 - v2 * y1) / det;
+    b = (x1 * v2 - x2 * v1) / det;
+    c = value[0] - a * p[0].x - b * p[0].y;
+    valid = true;
+  }
+  double At(double x, double y) const { return a * x + b * y + c; }
+};
+
+double TwiceArea(const std::vector<Vector2>& poly) {
+  double twice = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector2& p = poly[i];
+    const Vector2& q = poly[(i + 1) % poly.size()];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return twice;
+}
+
+// Keeps the part of a convex polygon on the side of the line a→b where `side` (+1 or -1) of
+// the cross product is.
+void KeepSide(std::vector<Vector2>& poly, std::vector<Vector2>& scratch, Vector2 a, Vector2 b, float side) {
+  scratch.clear();
+  auto f = [&](const Vector2& p) { return side * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector2& p = poly[i];
+    const Vector2& q = poly[(i + 1) % poly.size()];
+    const float fp = f(p), fq = f(q);
+    if (fp >= 0) scratch.push_back(p);
+    if ((fp >= 0) != (fq >= 0)) scratch.push_back(p + (q - p) * (fp / (fp - fq)));
+  }
+  std::swap(poly, scratch);
+}
+
+}  // namespace
+
+bool WorldPass::BehindCoverers(const View& view, std::size_t shape, std::size_t coverers, int row) {
+  // Every pixel at or below `row` is covered by the nearest `coverers` solids' faces. The shape
+  // is hidden there if, wherever one of its faces and one of theirs overlap in those rows, theirs
+  // is nearer: the depth difference of two faces is one plane over the screen, so it is enough
+  // to hold at the corners of the overlap.
+  const auto rectLeft = static_cast<float>(view.pixels.x);
+  const auto rectRight = static_cast<float>(view.pixels.x + view.pixels.width);
+  const auto rectTop = static_cast<float>(row);
+  const auto rectBottom = static_cast<float>(view.pixels.y + view.pixels.height);
+  auto faceAt = [&](std::uint32_t v, Pixel (&p)[3], float (&value)[3]) {
+    for (int k = 0; k < 3; ++k) {
+      p[k] = _screen[v + k];
+      const float d = -_upload[v + k].z;
+      value[k] = view.orthographic ? d : 1.0f / d;
+    }
+  };
+  const Placed& candidate = _placed[shape];
+  for (std::uint32_t f = candidate.first; f + 3 <= candidate.first + candidate.count; f += 3) {
+    Pixel fp[3];
+    float fv[3];
+    faceAt(f, fp, fv);
+    const ScreenPlane farther(fp, fv);
+    if (!farther.valid) continue;  // edge-on: covers no pixel
+    _facePoly.assign({Vector2(fp[0].x, fp[0].y), Vector2(fp[1].x, fp[1].y), Vector2(fp[2].x, fp[2].y)});
+    KeepSide(_facePoly, _polyScratch, {rectLeft, 0}, {rectLeft, 1}, -1);
+    KeepSide(_facePoly, _polyScratch, {rectRight, 0}, {rectRight, 1}, 1);
+    KeepSide(_facePoly, _polyScratch, {0, rectTop}, {1, rectTop}, 1);
+    KeepSide(_facePoly, _polyScratch, {0, rectBottom}, {1, rectBottom}, -1);
+    if (_facePoly.size() < 3) continue;
+    Vector2 lo = _facePoly[0], hi = _facePoly[0];
+    for (const Vector2& p : _facePoly) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    for (std::size_t c = 0; c < coverers; ++c) {
+      const Placed& cover = _placed[_coverers[c]];
+      for (std::uint32_t g = cover.first; g + 3 <= cover.first + cover.count; g += 3) {
+        Pixel gp[3];
+        float gv[3];
+        faceAt(g, gp, gv);
+        if (std::max({gp[0].x, gp[1].x, gp[2].x}) < lo.x || std::min({gp[0].x, gp[1].x, gp[2].x}) > hi.x ||
+            std::max({gp[0].y, gp[1].y, gp[2].y}) < lo.y || std::min({gp[0].y, gp[1].y, gp[2].y}) > hi.y) {
+          continue;
+        }
+        const ScreenPlane nearer(gp, gv);
+        if (!nearer.valid) continue;
+        _overlap = _facePoly;
+        const float turn = (gp[1].x - gp[0].x) * (gp[2].y - gp[0].y) - (gp[1].y - gp[0].y) * (gp[2].x - gp[0].x) > 0
+                               ? 1.0f
+                               : -1.0f;
+        for (int e = 0; e < 3 && _overlap.size() >= 3; ++e) {
+          const Pixel a = gp[e], b = gp[(e + 1) % 3];
+          KeepSide(_overlap, _polyScratch, {a.x, a.y}, {b.x, b.y}, turn);
+        }
+        if (_overlap.size() < 3 || std::abs(TwiceArea(_overlap)) < 1e-6) continue;
+        for (const Vector2& p : _overlap) {
+          const double near = nearer.At(p.x, p.y), far = farther.At(p.x, p.y);
+          const bool behind = view.orthographic ? near * 1.0001 < far : near > far * 1.0001;
+          if (!behind) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky) {
   const int areaBottom = view.pixels.y + view.pixels.height;
   for (Placed& placed : _placed) placed.until = areaBottom;
   if (_placed.empty() || (!sky && _placed.size() < 2)) return areaBottom;
+  const std::uint32_t solids = _placed.back().first + _placed.back().count;
+  // The same solids in the same places under the same projection cover the same rows: a still
+  // camera over a still scene finds them once.
+  CoverInput input{clip, view.pixels, _frameWidth, _frameHeight, sky, {}, {}};
+  input.ranges.reserve(_placed.size());
+  for (const Placed& placed : _placed) input.ranges.emplace_back(placed.first, placed.count);
+  input.points.reserve(solids);
+  for (std::uint32_t v = 0; v < solids; ++v) input.points.emplace_back(_upload[v].x, _upload[v].y, _upload[v].z);
+  if (_coverInput == input) {
+    for (std::size_t i = 0; i < _placed.size(); ++i) _placed[i].until = _coverUntil[i];
+    return _coverSky;
+  }
+  const int found = FindCoveredRowsAnew(view, clip, sky);
+  _coverInput = std::move(input);
+  _coverUntil.resize(_placed.size());
+  for (std::size_t i = 0; i < _placed.size(); ++i) _coverUntil[i] = _placed[i].until;
+  _coverSky = found;
+  return found;
+}
+
+int WorldPass::FindCoveredRowsAnew(const View& view, const glm::mat4& clip, bool sky) {
+  const int areaBottom = view.pixels.y + view.pixels.height;
   const auto fw = static_cast<float>(_frameWidth);
   const auto fh = static_cast<float>(_frameHeight);
   const float left = static_cast<float>(view.pixels.x) + 0.5f;
@@ -667,7 +802,7 @@ int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky
       if (static_cast<float>(row) >= e.y1) break;
       float least = 0, most = 0;
       depthsBelow(_placed[i], static_cast<float>(row), least, most);
-      if (coverDepth[k] * 1.0001f < least) {
+      if (coverDepth[k] * 1.0001f < least || BehindCoverers(view, i, k, row)) {
         _placed[i].until = row;
         break;
       }

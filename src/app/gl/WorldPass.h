@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -167,6 +168,10 @@ class WorldPass {
   // Sets where each shape's draw may stop: above the rows that nearer solids spanning the
   // camera's width cover wholly, as they would fail the depth test there. Returns the sky's.
   int FindCoveredRows(const View& view, const glm::mat4& clip, bool sky);
+  int FindCoveredRowsAnew(const View& view, const glm::mat4& clip, bool sky);
+  // Whether the placed shape lies behind the nearest `coverers` coverers' faces everywhere in
+  // the camera's area at or below `row` (which those faces cover wholly).
+  bool BehindCoverers(const View& view, std::size_t shape, std::size_t coverers, int row);
   void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
 
@@ -189,6 +194,20 @@ class WorldPass {
   std::vector<Chunk> _chunks;
   std::vector<Placed> _placed;
   std::vector<ViewCorner> _cut, _cutNext;
+  std::vector<platform::Vector2> _facePoly, _overlap, _polyScratch;
+  // What the covered rows were last found from, and what they were.
+  struct CoverInput {
+    glm::mat4 clip{0.0f};
+    PixelRect area;
+    int frameWidth = 0, frameHeight = 0;
+    bool sky = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    std::vector<platform::Vector3> points;
+    bool operator==(const CoverInput&) const = default;
+  };
+  std::optional<CoverInput> _coverInput;
+  std::vector<int> _coverUntil;
+  int _coverSky = 0;
   std::vector<Pixel> _screen;
   std::vector<std::size_t> _coverers;
   std::vector<ScreenTriangle> _cover;
