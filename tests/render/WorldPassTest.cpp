@@ -165,6 +165,60 @@ TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
   EXPECT_EQ(floor.g, 160);
 }
 
+TEST_F(WorldPassTest, ABlockAmongAWallAndAFloorShowsJustWhereNothingNearerStands) {
+  // A floor receding from the camera and a low wall in front of it both span the view and
+  // cover the lower rows; a red block stands on the floor behind the wall. Where the floor or
+  // the wall is nearer, the block is hidden; above both, over the floor's far part, it shows.
+  struct Case {
+    const char* what;
+    bool orthographic;
+    float blockY;
+  };
+  const Case cases[] = {
+      {"perspective, standing on the floor", false, -0.5f},
+      {"perspective, sunk half into the floor", false, -1.2f},
+      {"perspective, hidden wholly behind the wall", false, -2.6f},
+      {"orthographic, standing on the floor", true, -0.5f},
+      {"orthographic, sunk half into the floor", true, -1.2f},
+  };
+  camera->transform().SetPosition({0, 2, 0});
+  camera->transform().SetEulerAngles({15, 0, 0});
+  camera->SetOrthographicSize(5);
+  for (const Case& c : cases) {
+    camera->SetOrthographic(c.orthographic);
+    ShapeRenderer& floor = Box({0, -1.5f, 20}, {80, 1, 40}, Color::Rgb(0, 160, 0));
+    ShapeRenderer& wall = Box({0, -2, 3}, {80, 2, 0.5f}, Color::Rgb(0, 0, 200));
+    ShapeRenderer& block = Box({0, c.blockY, 9}, {2, 2, 2}, Color::Rgb(255, 0, 0));
+    runtime.Frame(1.0 / 60);
+    const Picture picture = test::RenderPicture(runtime, kWidth, kHeight);
+    // Points of the block's front face, away from the edges of what hides them.
+    int wrong = 0, shown = 0, hidden = 0;
+    for (float y = c.blockY - 0.9f; y <= c.blockY + 0.9f; y += 0.1f) {
+      for (float x = -0.9f; x <= 0.9f; x += 0.1f) {
+        const Vector3 s = camera->WorldToScreenPoint({x, y, 8});
+        const int px = static_cast<int>(s.x), py = kHeight - 1 - static_cast<int>(s.y);
+        if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) continue;
+        const float wallTop = camera->WorldToScreenPoint({x, -1, 2.75f}).y;  // screen rows, y up
+        const bool red = Split(picture.Rgba(px, py)).r == 255;
+        if (s.y < wallTop - 2 || y < -1.1f) {
+          ++hidden;
+          wrong += red ? 1 : 0;
+        } else if (s.y > wallTop + 2 && y > -0.9f) {
+          ++shown;
+          wrong += red ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_GT(hidden, 0) << c.what;
+    if (c.blockY > -2) {
+      EXPECT_GT(shown, 0) << c.what;
+    }
+    for (ShapeRenderer* shape : {&floor, &wall, &block}) runtime.Destroy(&shape->gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
 TEST_F(WorldPassTest, SolidsThatComeGoOrAreSwitchedOffShowAtOnce) {
   ShapeRenderer& first = Box({-1, 0, 10}, {1, 1, 1}, Color::Rgb(255, 0, 0));
   EXPECT_EQ(At({-1, 0, 10}).r, 255);

@@ -441,7 +441,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   const glm::mat4 clip = place * proj;
   // Rows the UI covers with solid colour need none of the world either.
   const int shownBottom = std::clamp(_shownUntil, view.pixels.y, view.pixels.y + view.pixels.height);
-  const int skyUntil = std::min(FindCoveredRows(view, clip, view.sky), shownBottom);
+  // Rows under solid UI are never drawn: only those above count as the camera's area.
+  View shown = view;
+  shown.pixels.height = shownBottom - view.pixels.y;
+  const int skyUntil = std::min(FindCoveredRows(shown, clip, view.sky), shownBottom);
   for (Placed& placed : _placed) placed.until = std::min(placed.until, shownBottom);
 
   const int mode = FogMode(settings);
@@ -570,17 +573,46 @@ double TwiceArea(const std::vector<Vector2>& poly) {
   return twice;
 }
 
-// Keeps the part of a convex polygon on the side of the line a→b where `side` (+1 or -1) of
-// the cross product is.
-void KeepSide(std::vector<Vector2>& poly, std::vector<Vector2>& scratch, Vector2 a, Vector2 b, float side) {
+// Whether a pixel's centre lies inside a convex polygon: only those are drawn. A large one
+// surely holds one; a small one (what rounding leaves along shared edges) is looked at.
+bool HoldsPixelCentre(const std::vector<Vector2>& poly) {
+  if (poly.size() < 3) return false;
+  const double twice = TwiceArea(poly);
+  if (std::abs(twice) < 1e-9) return false;
+  Vector2 lo = poly[0], hi = poly[0];
+  for (const Vector2& p : poly) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const int x0 = static_cast<int>(std::ceil(lo.x - 0.5f)), x1 = static_cast<int>(std::floor(hi.x - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)), y1 = static_cast<int>(std::floor(hi.y - 0.5f));
+  if (x1 < x0 || y1 < y0) return false;
+  if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 64) return true;
+  const double turn = twice > 0 ? 1.0 : -1.0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      bool inside = true;
+      for (std::size_t i = 0; i < poly.size() && inside; ++i) {
+        const Vector2& a = poly[i];
+        const Vector2& b = poly[(i + 1) % poly.size()];
+        inside = turn * ((static_cast<double>(b.x) - a.x) * (cy - a.y) - (static_cast<double>(b.y) - a.y) * (cx - a.x)) > 0;
+      }
+      if (inside) return true;
+    }
+  }
+  return false;
+}
+
+// Keeps the part of a convex polygon where a x + b y + c >= 0.
+void KeepWhere(std::vector<Vector2>& poly, std::vector<Vector2>& scratch, double a, double b, double c) {
   scratch.clear();
-  auto f = [&](const Vector2& p) { return side * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const Vector2& p = poly[i];
     const Vector2& q = poly[(i + 1) % poly.size()];
-    const float fp = f(p), fq = f(q);
+    const double fp = a * p.x + b * p.y + c, fq = a * q.x + b * q.y + c;
     if (fp >= 0) scratch.push_back(p);
-    if ((fp >= 0) != (fq >= 0)) scratch.push_back(p + (q - p) * (fp / (fp - fq)));
+    if ((fp >= 0) != (fq >= 0)) scratch.push_back(p + (q - p) * static_cast<float>(fp / (fp - fq)));
   }
   std::swap(poly, scratch);
 }
@@ -588,19 +620,41 @@ void KeepSide(std::vector<Vector2>& poly, std::vector<Vector2>& scratch, Vector2
 }  // namespace
 
 bool WorldPass::BehindCoverers(const View& view, std::size_t shape, std::size_t coverers, int row) {
-  // Every pixel at or below `row` is covered by the nearest `coverers` solids' faces. The shape
-  // is hidden there if, wherever one of its faces and one of theirs overlap in those rows, theirs
-  // is nearer: the depth difference of two faces is one plane over the screen, so it is enough
-  // to hold at the corners of the overlap.
-  const auto rectLeft = static_cast<float>(view.pixels.x);
-  const auto rectRight = static_cast<float>(view.pixels.x + view.pixels.width);
-  const auto rectTop = static_cast<float>(row);
-  const auto rectBottom = static_cast<float>(view.pixels.y + view.pixels.height);
+  // Every pixel at or below `row` is covered by the nearest `coverers` solids' faces. A face of
+  // the shape is hidden there if, wherever one of their faces is not nearer than it, another of
+  // their faces is. The depth difference of two faces is one plane over the screen, so the part
+  // of a face nearer (or not) than another is a convex piece.
+  const auto rectLeft = static_cast<double>(view.pixels.x);
+  const auto rectRight = static_cast<double>(view.pixels.x + view.pixels.width);
+  const auto rectBottom = static_cast<double>(view.pixels.y + view.pixels.height);
+  constexpr double Margin = 1.0001;
+  constexpr std::size_t MostPieces = 64;
   auto faceAt = [&](std::uint32_t v, Pixel (&p)[3], float (&value)[3]) {
     for (int k = 0; k < 3; ++k) {
       p[k] = _screen[v + k];
       const float d = -_upload[v + k].z;
       value[k] = view.orthographic ? d : 1.0f / d;
+    }
+  };
+  auto triangle = [](const Pixel (&p)[3], Polygon& out) {
+    out.assign({Vector2(p[0].x, p[0].y), Vector2(p[1].x, p[1].y), Vector2(p[2].x, p[2].y)});
+  };
+  auto keepInside = [&](Polygon& poly, const Pixel (&p)[3]) {
+    const double turn = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x) > 0 ? 1.0 : -1.0;
+    for (int e = 0; e < 3 && poly.size() >= 3; ++e) {
+      const Pixel a = p[e], b = p[(e + 1) % 3];
+      const double ea = -turn * (static_cast<double>(b.y) - a.y), eb = turn * (static_cast<double>(b.x) - a.x);
+      KeepWhere(poly, _polyScratch, ea, eb, -(ea * a.x + eb * a.y));
+    }
+  };
+  // Where the coverer face is nearer than the shape's face (sign +1), or not (sign -1).
+  auto keepNearer = [&](Polygon& poly, const ScreenPlane& nearer, const ScreenPlane& farther, double sign) {
+    if (view.orthographic) {
+      KeepWhere(poly, _polyScratch, sign * (farther.a - Margin * nearer.a), sign * (farther.b - Margin * nearer.b),
+                sign * (farther.c - Margin * nearer.c));
+    } else {
+      KeepWhere(poly, _polyScratch, sign * (nearer.a - Margin * farther.a), sign * (nearer.b - Margin * farther.b),
+                sign * (nearer.c - Margin * farther.c));
     }
   };
   const Placed& candidate = _placed[shape];
@@ -610,17 +664,21 @@ bool WorldPass::BehindCoverers(const View& view, std::size_t shape, std::size_t 
     faceAt(f, fp, fv);
     const ScreenPlane farther(fp, fv);
     if (!farther.valid) continue;  // edge-on: covers no pixel
-    _facePoly.assign({Vector2(fp[0].x, fp[0].y), Vector2(fp[1].x, fp[1].y), Vector2(fp[2].x, fp[2].y)});
-    KeepSide(_facePoly, _polyScratch, {rectLeft, 0}, {rectLeft, 1}, -1);
-    KeepSide(_facePoly, _polyScratch, {rectRight, 0}, {rectRight, 1}, 1);
-    KeepSide(_facePoly, _polyScratch, {0, rectTop}, {1, rectTop}, 1);
-    KeepSide(_facePoly, _polyScratch, {0, rectBottom}, {1, rectBottom}, -1);
-    if (_facePoly.size() < 3) continue;
-    Vector2 lo = _facePoly[0], hi = _facePoly[0];
-    for (const Vector2& p : _facePoly) {
+    Polygon face;
+    triangle(fp, face);
+    // Only pixel centres count: half a pixel in from the rows' and the area's edges.
+    KeepWhere(face, _polyScratch, 1, 0, -(rectLeft + 0.5));
+    KeepWhere(face, _polyScratch, -1, 0, rectRight - 0.5);
+    KeepWhere(face, _polyScratch, 0, 1, -(row + 0.5));
+    KeepWhere(face, _polyScratch, 0, -1, rectBottom - 0.5);
+    if (!HoldsPixelCentre(face)) continue;
+    Vector2 lo = face[0], hi = face[0];
+    for (const Vector2& p : face) {
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
+    // The coverer faces over this face, with their planes.
+    _over.clear();
     for (std::size_t c = 0; c < coverers; ++c) {
       const Placed& cover = _placed[_coverers[c]];
       for (std::uint32_t g = cover.first; g + 3 <= cover.first + cover.count; g += 3) {
@@ -631,23 +689,50 @@ bool WorldPass::BehindCoverers(const View& view, std::size_t shape, std::size_t 
             std::max({gp[0].y, gp[1].y, gp[2].y}) < lo.y || std::min({gp[0].y, gp[1].y, gp[2].y}) > hi.y) {
           continue;
         }
-        const ScreenPlane nearer(gp, gv);
-        if (!nearer.valid) continue;
-        _overlap = _facePoly;
-        const float turn = (gp[1].x - gp[0].x) * (gp[2].y - gp[0].y) - (gp[1].y - gp[0].y) * (gp[2].x - gp[0].x) > 0
-                               ? 1.0f
-                               : -1.0f;
-        for (int e = 0; e < 3 && _overlap.size() >= 3; ++e) {
-          const Pixel a = gp[e], b = gp[(e + 1) % 3];
-          KeepSide(_overlap, _polyScratch, {a.x, a.y}, {b.x, b.y}, turn);
-        }
-        if (_overlap.size() < 3 || std::abs(TwiceArea(_overlap)) < 1e-6) continue;
-        for (const Vector2& p : _overlap) {
-          const double near = nearer.At(p.x, p.y), far = farther.At(p.x, p.y);
-          const bool behind = view.orthographic ? near * 1.0001 < far : near > far * 1.0001;
-          if (!behind) return false;
-        }
+        const ScreenPlane plane(gp, gv);
+        if (plane.valid) _over.push_back(g);
       }
+    }
+    for (const std::uint32_t g : _over) {
+      Pixel gp[3];
+      float gv[3];
+      faceAt(g, gp, gv);
+      const ScreenPlane nearer(gp, gv);
+      // Where this coverer face is over the shape's face but not nearer...
+      Polygon exposed = face;
+      keepInside(exposed, gp);
+      if (exposed.size() < 3) continue;
+      keepNearer(exposed, nearer, farther, -1.0);
+      if (!HoldsPixelCentre(exposed)) continue;
+      // ...some other coverer face must be nearer.
+      _pieces.assign(1, exposed);
+      for (std::size_t o = 0; o < _over.size() && !_pieces.empty(); ++o) {
+        Pixel op[3];
+        float ov[3];
+        faceAt(_over[o], op, ov);
+        const ScreenPlane other(op, ov);
+        triangle(op, _taken);
+        keepNearer(_taken, other, farther, 1.0);
+        const double takenArea = TwiceArea(_taken);
+        if (_taken.size() < 3 || std::abs(takenArea) < 1e-9) continue;
+        const double turn = takenArea > 0 ? 1.0 : -1.0;
+        _kept.clear();
+        for (Polygon& piece : _pieces) {
+          // What of the piece lies outside each edge of the nearer part stays; the rest goes.
+          for (std::size_t e = 0; e < _taken.size() && piece.size() >= 3; ++e) {
+            const Vector2 a = _taken[e], b = _taken[(e + 1) % _taken.size()];
+            const double ea = -turn * (static_cast<double>(b.y) - a.y), eb = turn * (static_cast<double>(b.x) - a.x);
+            const double ec = -(ea * a.x + eb * a.y);
+            _outside = piece;
+            KeepWhere(_outside, _polyScratch, -ea, -eb, -ec);
+            if (HoldsPixelCentre(_outside)) _kept.push_back(_outside);
+            KeepWhere(piece, _polyScratch, ea, eb, ec);
+          }
+        }
+        if (_kept.size() > MostPieces) return false;
+        std::swap(_pieces, _kept);
+      }
+      if (!_pieces.empty()) return false;
     }
   }
   return true;
@@ -797,15 +882,14 @@ int WorldPass::FindCoveredRowsAnew(const View& view, const glm::mat4& clip, bool
     while (k < _coverers.size() && _coverers[k] != i && _placed[_coverers[k]].extent.nearest <= e.nearest) ++k;
     // The most of them whose faces in their covered rows all lie nearer than this solid's
     // faces there: it fails the depth test on every pixel of those rows.
+    // More coverers need not cover more rows (faces that merely meet do not join): the
+    // highest row any of them lets it stop at.
     for (; k > 0; --k) {
       const int row = band(k);
-      if (static_cast<float>(row) >= e.y1) break;
+      if (static_cast<float>(row) >= e.y1 || row >= _placed[i].until) continue;
       float least = 0, most = 0;
       depthsBelow(_placed[i], static_cast<float>(row), least, most);
-      if (coverDepth[k] * 1.0001f < least || BehindCoverers(view, i, k, row)) {
-        _placed[i].until = row;
-        break;
-      }
+      if (coverDepth[k] * 1.0001f < least || BehindCoverers(view, i, k, row)) _placed[i].until = row;
     }
   }
   return sky ? band(_coverers.size()) : areaBottom;

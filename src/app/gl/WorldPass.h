@@ -194,7 +194,10 @@ class WorldPass {
   std::vector<Chunk> _chunks;
   std::vector<Placed> _placed;
   std::vector<ViewCorner> _cut, _cutNext;
-  std::vector<platform::Vector2> _facePoly, _overlap, _polyScratch;
+  using Polygon = std::vector<platform::Vector2>;
+  Polygon _taken, _outside, _polyScratch;
+  std::vector<Polygon> _pieces, _kept;
+  std::vector<std::uint32_t> _over;
   // What the covered rows were last found from, and what they were.
   struct CoverInput {
     glm::mat4 clip{0.0f};
