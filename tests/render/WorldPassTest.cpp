@@ -167,8 +167,8 @@ TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
 
 TEST_F(WorldPassTest, ABlockAmongAWallAndAFloorShowsJustWhereNothingNearerStands) {
   // A floor receding from the camera and a low wall in front of it both span the view and
-  // cover the lower rows; a red block stands on the floor behind the wall. Where the floor or
-  // the wall is nearer, the block is hidden; above both, over the floor's far part, it shows.
+  // cover the lower rows; a red block stands on the floor, or sinks into it, beyond the wall.
+  // Where the floor is nearer, the block is hidden; above it, over the floor's far part, it shows.
   struct Case {
     const char* what;
     bool orthographic;
@@ -177,7 +177,7 @@ TEST_F(WorldPassTest, ABlockAmongAWallAndAFloorShowsJustWhereNothingNearerStands
   const Case cases[] = {
       {"perspective, standing on the floor", false, -0.5f},
       {"perspective, sunk half into the floor", false, -1.2f},
-      {"perspective, hidden wholly behind the wall", false, -2.6f},
+      {"perspective, sunk wholly into the floor", false, -2.6f},
       {"orthographic, standing on the floor", true, -0.5f},
       {"orthographic, sunk half into the floor", true, -1.2f},
   };
