@@ -54,6 +54,15 @@ std::vector<Case> Cases() {
     cases.push_back(c);
   }
   {
+    // Strips sharing their edges, and over their seam a small piece of another shape that
+    // merely touches it: the shared edge still carries the cover.
+    Case c{"a piece over a shared edge", {}, 50};
+    Quad(c.faces, {-10, 50}, {50.0f, 50}, {50.0f, 250}, {-10, 250});
+    Quad(c.faces, {50.0f, 50}, {110, 50}, {110, 250}, {50.0f, 250});
+    Quad(c.faces, {49.999f, 60}, {55, 60}, {55, 240}, {49.999f, 240});
+    cases.push_back(c);
+  }
+  {
     // Overlapping pieces join.
     Case c{"overlap", {}, 50};
     Quad(c.faces, {-10, 50}, {50.5f, 50}, {50.5f, 250}, {-10, 250});

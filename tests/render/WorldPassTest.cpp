@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -164,6 +165,60 @@ TEST_F(WorldPassTest, APostOnAFloorThatCoversTheRowsBehindItIsDrawn) {
   EXPECT_EQ(floor.g, 160);
 }
 
+TEST_F(WorldPassTest, ABlockAmongAWallAndAFloorShowsJustWhereNothingNearerStands) {
+  // A floor receding from the camera and a low wall in front of it both span the view and
+  // cover the lower rows; a red block stands on the floor, or sinks into it, beyond the wall.
+  // Where the floor is nearer, the block is hidden; above it, over the floor's far part, it shows.
+  struct Case {
+    const char* what;
+    bool orthographic;
+    float blockY;
+  };
+  const Case cases[] = {
+      {"perspective, standing on the floor", false, -0.5f},
+      {"perspective, sunk half into the floor", false, -1.2f},
+      {"perspective, sunk wholly into the floor", false, -2.6f},
+      {"orthographic, standing on the floor", true, -0.5f},
+      {"orthographic, sunk half into the floor", true, -1.2f},
+  };
+  camera->transform().SetPosition({0, 2, 0});
+  camera->transform().SetEulerAngles({15, 0, 0});
+  camera->SetOrthographicSize(5);
+  for (const Case& c : cases) {
+    camera->SetOrthographic(c.orthographic);
+    ShapeRenderer& floor = Box({0, -1.5f, 20}, {80, 1, 40}, Color::Rgb(0, 160, 0));
+    ShapeRenderer& wall = Box({0, -2, 3}, {80, 2, 0.5f}, Color::Rgb(0, 0, 200));
+    ShapeRenderer& block = Box({0, c.blockY, 9}, {2, 2, 2}, Color::Rgb(255, 0, 0));
+    runtime.Frame(1.0 / 60);
+    const Picture picture = test::RenderPicture(runtime, kWidth, kHeight);
+    // Points of the block's front face, away from the edges of what hides them.
+    int wrong = 0, shown = 0, hidden = 0;
+    for (float y = c.blockY - 0.9f; y <= c.blockY + 0.9f; y += 0.1f) {
+      for (float x = -0.9f; x <= 0.9f; x += 0.1f) {
+        const Vector3 s = camera->WorldToScreenPoint({x, y, 8});
+        const int px = static_cast<int>(s.x), py = kHeight - 1 - static_cast<int>(s.y);
+        if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) continue;
+        const float wallTop = camera->WorldToScreenPoint({x, -1, 2.75f}).y;  // screen rows, y up
+        const bool red = Split(picture.Rgba(px, py)).r == 255;
+        if (s.y < wallTop - 2 || y < -1.1f) {
+          ++hidden;
+          wrong += red ? 1 : 0;
+        } else if (s.y > wallTop + 2 && y > -0.9f) {
+          ++shown;
+          wrong += red ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_GT(hidden, 0) << c.what;
+    if (c.blockY > -2) {
+      EXPECT_GT(shown, 0) << c.what;
+    }
+    for (ShapeRenderer* shape : {&floor, &wall, &block}) runtime.Destroy(&shape->gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
 TEST_F(WorldPassTest, SolidsThatComeGoOrAreSwitchedOffShowAtOnce) {
   ShapeRenderer& first = Box({-1, 0, 10}, {1, 1, 1}, Color::Rgb(255, 0, 0));
   EXPECT_EQ(At({-1, 0, 10}).r, 255);
@@ -279,6 +334,51 @@ TEST_F(WorldPassTest, FacesWiderThanTheViewAreDrawnThoughEveryCornerIsOutsideIt)
     runtime.Destroy(&shape.gameObject());
     runtime.Frame(1.0 / 60);
   }
+}
+
+TEST_F(WorldPassTest, FacesCutAtTheViewsEdgesAndNearPlaneLeaveNoGap) {
+  // Faces reaching past the sides and behind the camera are cut down to the view; the pieces of
+  // two faces along a shared edge must still meet, with no background showing between them.
+  struct Case {
+    const char* what;
+    Vector3 position, size, euler;
+    int x0, x1, y0, y1;  // pixels (y down) the face must fill
+  };
+  const Case cases[] = {
+      {"a floor from behind the camera to far ahead", {0, -1, 0}, {400, 0.2f, 400}, {0, 0, 0}, 0, kWidth, 200, kHeight},
+      {"the same floor turned", {0, -1, 0}, {400, 0.2f, 400}, {0, 35, 0}, 0, kWidth, 200, kHeight},
+      {"a wall along the left through the near plane", {-2, 0, 0}, {0.2f, 400, 400}, {0, 0, 0}, 0, 40, 0, kHeight},
+      {"a slab tilted across the view", {0, 0, 8}, {400, 400, 0.5f}, {25, 40, 10}, 0, kWidth, 0, kHeight},
+  };
+  for (const Case& c : cases) {
+    ShapeRenderer& shape = Box(c.position, c.size, Color::Rgb(0, 200, 0));
+    shape.transform().SetEulerAngles(c.euler);
+    runtime.Frame(1.0 / 60);
+    const Picture picture = test::RenderPicture(runtime, kWidth, kHeight);
+    int gaps = 0;
+    for (int y = c.y0; y < c.y1; ++y) {
+      for (int x = c.x0; x < c.x1; ++x) gaps += Split(picture.Rgba(x, y)).g != 200 ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0) << c.what;
+    runtime.Destroy(&shape.gameObject());
+    runtime.Frame(1.0 / 60);
+  }
+}
+
+TEST_F(WorldPassTest, AFaceCutAtTheViewsSidesKeepsTheColoursBetweenItsEnds) {
+  // A line from far left to far right of the view, red to blue: what shows is the middle of it.
+  GameObject* o = runtime.CreateObject("Line");
+  auto& line = o->AddComponent<LineRenderer>();
+  line.SetPositions({{-300, 0, 10}, {300, 0, 10}});
+  line.SetWidth(1.0f, 1.0f);
+  line.SetColors(Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255));
+  line.SetMaterial(Material::Create(Color::White()));
+  line.material()->SetUnlit(true);
+  const Rgb middle = At({0, 0, 10});
+  EXPECT_NEAR(middle.r, 128, 2);
+  EXPECT_NEAR(middle.b, 128, 2);
+  const Rgb right = At({2, 0, 10});  // 2 of the line's 600 units further on
+  EXPECT_NEAR(right.b - middle.b, 1, 1);
 }
 
 TEST_F(WorldPassTest, SolidsPushedThroughEachOtherShowWhereTheyComeOut) {

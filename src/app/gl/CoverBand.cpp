@@ -65,7 +65,11 @@ bool SimpleChain(const std::vector<std::size_t>& active, const std::vector<Scree
   for (const auto& entry : starts) {
     const Span& s = spans[entry.second];
     if (s.x1 <= reach) continue;
-    if (!Joins(before, s, reach)) return false;
+    if (!Joins(before, s, reach)) {
+      // Merely meeting the reach, a face of another piece leaves it to one that shares the edge.
+      if (s.x0 > reach) return false;
+      continue;
+    }
     before = &s;
     chain.push_back(active[entry.second]);
     reach = s.x1;

@@ -441,7 +441,10 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   const glm::mat4 clip = place * proj;
   // Rows the UI covers with solid colour need none of the world either.
   const int shownBottom = std::clamp(_shownUntil, view.pixels.y, view.pixels.y + view.pixels.height);
-  const int skyUntil = std::min(FindCoveredRows(view, clip, view.sky), shownBottom);
+  // Rows under solid UI are never drawn: only those above count as the camera's area.
+  View shown = view;
+  shown.pixels.height = shownBottom - view.pixels.y;
+  const int skyUntil = std::min(FindCoveredRows(shown, clip, view.sky), shownBottom);
   for (Placed& placed : _placed) placed.until = std::min(placed.until, shownBottom);
 
   const int mode = FogMode(settings);
@@ -540,10 +543,227 @@ void WorldPass::DrawTriangles(const View& view, const platform::RenderSettings& 
   glBindVertexArray(0);
 }
 
+namespace {
+
+// A value known at a triangle's corners on the screen, as a plane over the screen: across a
+// face the reciprocal of the view depth is one (the depth itself when orthographic).
+struct ScreenPlane {
+  double a = 0, b = 0, c = 0;
+  bool valid = false;
+  ScreenPlane(const Pixel (&p)[3], const float (&value)[3]) {
+    const double x1 = p[1].x - p[0].x, y1 = p[1].y - p[0].y, x2 = p[2].x - p[0].x, y2 = p[2].y - p[0].y;
+    const double det = x1 * y2 - x2 * y1;
+    if (std::abs(det) < 1e-9) return;
+    const double v1 = value[1] - value[0], v2 = value[2] - value[0];
+    a = (v1 * y2 - v2 * y1) / det;
+    b = (x1 * v2 - x2 * v1) / det;
+    c = value[0] - a * p[0].x - b * p[0].y;
+    valid = true;
+  }
+  double At(double x, double y) const { return a * x + b * y + c; }
+};
+
+double TwiceArea(const std::vector<Vector2>& poly) {
+  double twice = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector2& p = poly[i];
+    const Vector2& q = poly[(i + 1) % poly.size()];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return twice;
+}
+
+// Whether a pixel's centre lies inside a convex polygon: only those are drawn. A large one
+// surely holds one; a small one (what rounding leaves along shared edges) is looked at.
+bool HoldsPixelCentre(const std::vector<Vector2>& poly) {
+  if (poly.size() < 3) return false;
+  const double twice = TwiceArea(poly);
+  if (std::abs(twice) < 1e-9) return false;
+  Vector2 lo = poly[0], hi = poly[0];
+  for (const Vector2& p : poly) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const int x0 = static_cast<int>(std::ceil(lo.x - 0.5f)), x1 = static_cast<int>(std::floor(hi.x - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)), y1 = static_cast<int>(std::floor(hi.y - 0.5f));
+  if (x1 < x0 || y1 < y0) return false;
+  if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 64) return true;
+  const double turn = twice > 0 ? 1.0 : -1.0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      bool inside = true;
+      for (std::size_t i = 0; i < poly.size() && inside; ++i) {
+        const Vector2& a = poly[i];
+        const Vector2& b = poly[(i + 1) % poly.size()];
+        inside = turn * ((static_cast<double>(b.x) - a.x) * (cy - a.y) - (static_cast<double>(b.y) - a.y) * (cx - a.x)) > 0;
+      }
+      if (inside) return true;
+    }
+  }
+  return false;
+}
+
+// Keeps the part of a convex polygon where a x + b y + c >= 0.
+void KeepWhere(std::vector<Vector2>& poly, std::vector<Vector2>& scratch, double a, double b, double c) {
+  scratch.clear();
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vector2& p = poly[i];
+    const Vector2& q = poly[(i + 1) % poly.size()];
+    const double fp = a * p.x + b * p.y + c, fq = a * q.x + b * q.y + c;
+    if (fp >= 0) scratch.push_back(p);
+    if ((fp >= 0) != (fq >= 0)) scratch.push_back(p + (q - p) * static_cast<float>(fp / (fp - fq)));
+  }
+  std::swap(poly, scratch);
+}
+
+}  // namespace
+
+bool WorldPass::BehindCoverers(const View& view, std::size_t shape, std::size_t coverers, int row) {
+  // Every pixel at or below `row` is covered by the nearest `coverers` solids' faces. A face of
+  // the shape is hidden there if, wherever one of their faces is not nearer than it, another of
+  // their faces is. The depth difference of two faces is one plane over the screen, so the part
+  // of a face nearer (or not) than another is a convex piece.
+  const auto rectLeft = static_cast<double>(view.pixels.x);
+  const auto rectRight = static_cast<double>(view.pixels.x + view.pixels.width);
+  const auto rectBottom = static_cast<double>(view.pixels.y + view.pixels.height);
+  constexpr double Margin = 1.0001;
+  constexpr std::size_t MostPieces = 64;
+  auto faceAt = [&](std::uint32_t v, Pixel (&p)[3], float (&value)[3]) {
+    for (int k = 0; k < 3; ++k) {
+      p[k] = _screen[v + k];
+      const float d = -_upload[v + k].z;
+      value[k] = view.orthographic ? d : 1.0f / d;
+    }
+  };
+  auto triangle = [](const Pixel (&p)[3], Polygon& out) {
+    out.assign({Vector2(p[0].x, p[0].y), Vector2(p[1].x, p[1].y), Vector2(p[2].x, p[2].y)});
+  };
+  auto keepInside = [&](Polygon& poly, const Pixel (&p)[3]) {
+    const double turn = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x) > 0 ? 1.0 : -1.0;
+    for (int e = 0; e < 3 && poly.size() >= 3; ++e) {
+      const Pixel a = p[e], b = p[(e + 1) % 3];
+      const double ea = -turn * (static_cast<double>(b.y) - a.y), eb = turn * (static_cast<double>(b.x) - a.x);
+      KeepWhere(poly, _polyScratch, ea, eb, -(ea * a.x + eb * a.y));
+    }
+  };
+  // Where the coverer face is nearer than the shape's face (sign +1), or not (sign -1).
+  auto keepNearer = [&](Polygon& poly, const ScreenPlane& nearer, const ScreenPlane& farther, double sign) {
+    if (view.orthographic) {
+      KeepWhere(poly, _polyScratch, sign * (farther.a - Margin * nearer.a), sign * (farther.b - Margin * nearer.b),
+                sign * (farther.c - Margin * nearer.c));
+    } else {
+      KeepWhere(poly, _polyScratch, sign * (nearer.a - Margin * farther.a), sign * (nearer.b - Margin * farther.b),
+                sign * (nearer.c - Margin * farther.c));
+    }
+  };
+  const Placed& candidate = _placed[shape];
+  for (std::uint32_t f = candidate.first; f + 3 <= candidate.first + candidate.count; f += 3) {
+    Pixel fp[3];
+    float fv[3];
+    faceAt(f, fp, fv);
+    const ScreenPlane farther(fp, fv);
+    if (!farther.valid) continue;  // edge-on: covers no pixel
+    Polygon face;
+    triangle(fp, face);
+    // Only pixel centres count: half a pixel in from the rows' and the area's edges.
+    KeepWhere(face, _polyScratch, 1, 0, -(rectLeft + 0.5));
+    KeepWhere(face, _polyScratch, -1, 0, rectRight - 0.5);
+    KeepWhere(face, _polyScratch, 0, 1, -(row + 0.5));
+    KeepWhere(face, _polyScratch, 0, -1, rectBottom - 0.5);
+    if (!HoldsPixelCentre(face)) continue;
+    Vector2 lo = face[0], hi = face[0];
+    for (const Vector2& p : face) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    // The coverer faces over this face, with their planes.
+    _over.clear();
+    for (std::size_t c = 0; c < coverers; ++c) {
+      const Placed& cover = _placed[_coverers[c]];
+      for (std::uint32_t g = cover.first; g + 3 <= cover.first + cover.count; g += 3) {
+        Pixel gp[3];
+        float gv[3];
+        faceAt(g, gp, gv);
+        if (std::max({gp[0].x, gp[1].x, gp[2].x}) < lo.x || std::min({gp[0].x, gp[1].x, gp[2].x}) > hi.x ||
+            std::max({gp[0].y, gp[1].y, gp[2].y}) < lo.y || std::min({gp[0].y, gp[1].y, gp[2].y}) > hi.y) {
+          continue;
+        }
+        const ScreenPlane plane(gp, gv);
+        if (plane.valid) _over.push_back(g);
+      }
+    }
+    for (const std::uint32_t g : _over) {
+      Pixel gp[3];
+      float gv[3];
+      faceAt(g, gp, gv);
+      const ScreenPlane nearer(gp, gv);
+      // Where this coverer face is over the shape's face but not nearer...
+      Polygon exposed = face;
+      keepInside(exposed, gp);
+      if (exposed.size() < 3) continue;
+      keepNearer(exposed, nearer, farther, -1.0);
+      if (!HoldsPixelCentre(exposed)) continue;
+      // ...some other coverer face must be nearer.
+      _pieces.assign(1, exposed);
+      for (std::size_t o = 0; o < _over.size() && !_pieces.empty(); ++o) {
+        Pixel op[3];
+        float ov[3];
+        faceAt(_over[o], op, ov);
+        const ScreenPlane other(op, ov);
+        triangle(op, _taken);
+        keepNearer(_taken, other, farther, 1.0);
+        const double takenArea = TwiceArea(_taken);
+        if (_taken.size() < 3 || std::abs(takenArea) < 1e-9) continue;
+        const double turn = takenArea > 0 ? 1.0 : -1.0;
+        _kept.clear();
+        for (Polygon& piece : _pieces) {
+          // What of the piece lies outside each edge of the nearer part stays; the rest goes.
+          for (std::size_t e = 0; e < _taken.size() && piece.size() >= 3; ++e) {
+            const Vector2 a = _taken[e], b = _taken[(e + 1) % _taken.size()];
+            const double ea = -turn * (static_cast<double>(b.y) - a.y), eb = turn * (static_cast<double>(b.x) - a.x);
+            const double ec = -(ea * a.x + eb * a.y);
+            _outside = piece;
+            KeepWhere(_outside, _polyScratch, -ea, -eb, -ec);
+            if (HoldsPixelCentre(_outside)) _kept.push_back(_outside);
+            KeepWhere(piece, _polyScratch, ea, eb, ec);
+          }
+        }
+        if (_kept.size() > MostPieces) return false;
+        std::swap(_pieces, _kept);
+      }
+      if (!_pieces.empty()) return false;
+    }
+  }
+  return true;
+}
+
 int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky) {
   const int areaBottom = view.pixels.y + view.pixels.height;
   for (Placed& placed : _placed) placed.until = areaBottom;
   if (_placed.empty() || (!sky && _placed.size() < 2)) return areaBottom;
+  const std::uint32_t solids = _placed.back().first + _placed.back().count;
+  // The same solids in the same places under the same projection cover the same rows: a still
+  // camera over a still scene finds them once.
+  CoverInput input{clip, view.pixels, _frameWidth, _frameHeight, sky, {}, {}};
+  input.ranges.reserve(_placed.size());
+  for (const Placed& placed : _placed) input.ranges.emplace_back(placed.first, placed.count);
+  input.points.reserve(solids);
+  for (std::uint32_t v = 0; v < solids; ++v) input.points.emplace_back(_upload[v].x, _upload[v].y, _upload[v].z);
+  if (_coverInput == input) {
+    for (std::size_t i = 0; i < _placed.size(); ++i) _placed[i].until = _coverUntil[i];
+    return _coverSky;
+  }
+  const int found = FindCoveredRowsAnew(view, clip, sky);
+  _coverInput = std::move(input);
+  _coverUntil.resize(_placed.size());
+  for (std::size_t i = 0; i < _placed.size(); ++i) _coverUntil[i] = _placed[i].until;
+  _coverSky = found;
+  return found;
+}
+
+int WorldPass::FindCoveredRowsAnew(const View& view, const glm::mat4& clip, bool sky) {
+  const int areaBottom = view.pixels.y + view.pixels.height;
   const auto fw = static_cast<float>(_frameWidth);
   const auto fh = static_cast<float>(_frameHeight);
   const float left = static_cast<float>(view.pixels.x) + 0.5f;
@@ -662,18 +882,94 @@ int WorldPass::FindCoveredRows(const View& view, const glm::mat4& clip, bool sky
     while (k < _coverers.size() && _coverers[k] != i && _placed[_coverers[k]].extent.nearest <= e.nearest) ++k;
     // The most of them whose faces in their covered rows all lie nearer than this solid's
     // faces there: it fails the depth test on every pixel of those rows.
+    // More coverers need not cover more rows (faces that merely meet do not join): the
+    // highest row any of them lets it stop at.
     for (; k > 0; --k) {
       const int row = band(k);
-      if (static_cast<float>(row) >= e.y1) break;
+      if (static_cast<float>(row) >= e.y1 || row >= _placed[i].until) continue;
       float least = 0, most = 0;
       depthsBelow(_placed[i], static_cast<float>(row), least, most);
-      if (coverDepth[k] * 1.0001f < least) {
-        _placed[i].until = row;
-        break;
-      }
+      if (coverDepth[k] * 1.0001f < least || BehindCoverers(view, i, k, row)) _placed[i].until = row;
     }
   }
   return sky ? band(_coverers.size()) : areaBottom;
+}
+
+namespace {
+
+// A hair inside the view's sides and near plane, so that no corner cut there lands just outside
+// them again through rounding; it is far less than a pixel (the nearest pixel centre is half a
+// pixel in), so no pixel changes.
+constexpr float SideInset = 1.0f - 1e-4f;
+constexpr float NearInset = 1.0f + 1e-4f;
+
+bool Before(const Vector3& a, const Vector3& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
+std::uint8_t Between(std::uint8_t a, std::uint8_t b, float t) {
+  return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+}
+
+}  // namespace
+
+const std::vector<WorldPass::ViewCorner>& WorldPass::CutToView(const View& view, const std::vector<Vector3>& points,
+                                                                  const std::vector<Rgba8>& colors) {
+  // The driver clips a face that crosses the view's sides or near plane on the thread that feeds
+  // the rasterizer, corner by corner, every frame; cut here (and kept with a still shape's faces),
+  // the driver gets faces that need none. Along the view the cut corners lie on the face's own
+  // edges, the colours between are those the face would have shown there.
+  const float farCut = view.orthographic ? view.far : std::max(view.far, view.near * 2.0f) * 1.0e4f;
+  auto side = [&](const Vector3& p, int plane) {
+    const Vector4 c = view.proj * Vector4(p, 1.0f);
+    const float d = -p.z;
+    switch (plane) {
+      case 0:
+        return c.w * SideInset + c.x;
+      case 1:
+        return c.w * SideInset - c.x;
+      case 2:
+        return c.w * SideInset + c.y;
+      case 3:
+        return c.w * SideInset - c.y;
+      case 4:
+        return d - view.near * NearInset;
+      default:
+        return farCut - d;
+    }
+  };
+  _cut.clear();
+  bool inside = true;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    _cut.push_back(ViewCorner{points[i], colors[i]});
+    for (int plane = 0; plane < 6 && inside; ++plane) inside = side(points[i], plane) >= 0;
+  }
+  if (inside) return _cut;
+  for (int plane = 0; plane < 6 && !_cut.empty(); ++plane) {
+    _cutNext.clear();
+    for (std::size_t i = 0; i < _cut.size(); ++i) {
+      const ViewCorner& a = _cut[i];
+      const ViewCorner& b = _cut[(i + 1) % _cut.size()];
+      const float fa = side(a.point, plane), fb = side(b.point, plane);
+      if (fa >= 0) _cutNext.push_back(a);
+      if ((fa >= 0) != (fb >= 0)) {
+        // From the edge's lesser end, so the two faces along an edge cut it at the same point.
+        const bool swap = Before(b.point, a.point);
+        const ViewCorner& from = swap ? b : a;
+        const ViewCorner& to = swap ? a : b;
+        const float ff = swap ? fb : fa, ft = swap ? fa : fb;
+        const float t = ff / (ff - ft);
+        _cutNext.push_back(ViewCorner{from.point + (to.point - from.point) * t,
+                                      Rgba8{Between(from.color.r, to.color.r, t), Between(from.color.g, to.color.g, t),
+                                            Between(from.color.b, to.color.b, t), Between(from.color.a, to.color.a, t)}});
+      }
+    }
+    std::swap(_cut, _cutNext);
+  }
+  if (_cut.size() < 3) _cut.clear();
+  return _cut;
 }
 
 void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points, const std::vector<Rgba8>& colors,
@@ -701,13 +997,12 @@ void WorldPass::AddPolygon(const View& view, const std::vector<Vector3>& points,
   std::vector<Vertex>& out = opaque ? _opaque : _blendVertices;
   const auto first = static_cast<std::uint32_t>(out.size());
   const std::uint8_t fog = fogged ? 255 : 0;
-  auto vertex = [&](std::size_t i) {
-    out.push_back(Vertex{points[i].x, points[i].y, points[i].z, colors[i], fog, {0, 0, 0}});
-  };
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    vertex(0);
-    vertex(i);
-    vertex(i + 1);
+  const std::vector<ViewCorner>& kept = CutToView(view, points, colors);
+  for (std::size_t i = 1; i + 1 < kept.size(); ++i) {
+    for (const std::size_t k : {std::size_t{0}, i, i + 1}) {
+      const ViewCorner& c = kept[k];
+      out.push_back(Vertex{c.point.x, c.point.y, c.point.z, c.color, fog, {0, 0, 0}});
+    }
   }
   if (opaque) return;
   _blended.push_back(Blended{depth / static_cast<float>(n), order, static_cast<std::uint32_t>(_blended.size()), first,

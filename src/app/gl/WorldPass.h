@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -154,12 +155,23 @@ class WorldPass {
   // ones wait for the blended pass.
   void AddPolygon(const View& view, const std::vector<platform::Vector3>& viewPoints,
                   const std::vector<Rgba8>& colors, int order, bool fogged);
+  struct ViewCorner {
+    platform::Vector3 point;
+    Rgba8 color;
+  };
+  // The polygon cut down to the view's sides and near plane (itself when wholly inside).
+  const std::vector<ViewCorner>& CutToView(const View& view, const std::vector<platform::Vector3>& points,
+                                           const std::vector<Rgba8>& colors);
   // A soft round sprite facing the camera: solid core, rim fading to nothing.
   void AddSoftDisc(const View& view, const platform::Vector3& centre, float radius, Rgba8 color);
   void DrawTriangles(const View& view, const platform::RenderSettings& settings);
   // Sets where each shape's draw may stop: above the rows that nearer solids spanning the
   // camera's width cover wholly, as they would fail the depth test there. Returns the sky's.
   int FindCoveredRows(const View& view, const glm::mat4& clip, bool sky);
+  int FindCoveredRowsAnew(const View& view, const glm::mat4& clip, bool sky);
+  // Whether the placed shape lies behind the nearest `coverers` coverers' faces everywhere in
+  // the camera's area at or below `row` (which those faces cover wholly).
+  bool BehindCoverers(const View& view, std::size_t shape, std::size_t coverers, int row);
   void FillSky(const PixelRect& area, const platform::RenderSettings& settings);
   const Bounds& BoundsOf(const platform::ShapeRenderer& shape);
 
@@ -181,6 +193,24 @@ class WorldPass {
   std::vector<Vertex> _upload;
   std::vector<Chunk> _chunks;
   std::vector<Placed> _placed;
+  std::vector<ViewCorner> _cut, _cutNext;
+  using Polygon = std::vector<platform::Vector2>;
+  Polygon _taken, _outside, _polyScratch;
+  std::vector<Polygon> _pieces, _kept;
+  std::vector<std::uint32_t> _over;
+  // What the covered rows were last found from, and what they were.
+  struct CoverInput {
+    glm::mat4 clip{0.0f};
+    PixelRect area;
+    int frameWidth = 0, frameHeight = 0;
+    bool sky = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    std::vector<platform::Vector3> points;
+    bool operator==(const CoverInput&) const = default;
+  };
+  std::optional<CoverInput> _coverInput;
+  std::vector<int> _coverUntil;
+  int _coverSky = 0;
   std::vector<Pixel> _screen;
   std::vector<std::size_t> _coverers;
   std::vector<ScreenTriangle> _cover;
