@@ -74,7 +74,7 @@ void CarShadow::LateUpdate() {
     if (probed == nullptr || patch.from != probed->from || patch.rest != probed->rest) {
       start = transform().TransformPoint(Vector3(patch.from, 0));
       hit.reset();
-      if (world != nullptr) hit = world->Raycast(Vector2(start.x, start.y), Vector2(0, -1), patch.rest + FadeHeight);
+      if (world != nullptr) hit = world->RaycastDown(Vector2(start.x, start.y), patch.rest + FadeHeight);
       // The car's own wheels or chassis when it lies on its side: no surface found.
       if (hit && self != nullptr && hit->rigidbody == self) hit.reset();
       probed = &patch;
