@@ -77,10 +77,11 @@ bool UiQuery::CanTap(GameObject& object) {
   // rays through, none of them takes hits unless a group further down ignores its parents: a
   // hidden page's controls are answered without a hit test over every layer.
   if (!CanvasGroup::BlocksRaycastsOf(*own) && !HasGroupIgnoringParentsBelow(*own)) return false;
-  // Laid out just above: the hit test needs no second pass.
-  if (EventSystem::FindTapTarget(events.Raycast(*position)) != own) return false;
+  // The cheap half first: a control that is switched off (a page still fading in) needs no hit test.
   const auto controls = own->GetComponents<Selectable>();
-  return std::all_of(controls.begin(), controls.end(), [](Selectable* s) { return s->IsInteractable(); });
+  if (!std::all_of(controls.begin(), controls.end(), [](Selectable* s) { return s->IsInteractable(); })) return false;
+  // Laid out just above: the hit test needs no second pass.
+  return EventSystem::FindTapTarget(events.Raycast(*position)) == own;
 }
 
 bool UiQuery::Click(std::string_view path, int fingerId) {
