@@ -65,45 +65,54 @@ void CarShadow::LateUpdate() {
   const bool shown = BodyRenderer == nullptr || BodyRenderer->activeInHierarchy();
   PhysicsWorld* world = shown ? runtime().Find<PhysicsWorld>() : nullptr;
   auto* self = gameObject().GetComponent<Rigidbody2D>();
-  // Patches laid from the same point (the stacked body layers) share one ray.
+  // Patches laid from the same point (the stacked body layers) share one ray and one pose.
   const Patch* probed = nullptr;
-  Vector3 start(0.0f);
-  std::optional<RaycastHit2D> hit;
+  std::optional<Surface> surface;
   for (Patch& patch : _patches) {
     if (!patch.object) continue;
     if (probed == nullptr || patch.from != probed->from || patch.rest != probed->rest) {
-      start = transform().TransformPoint(Vector3(patch.from, 0));
-      hit.reset();
-      if (world != nullptr) hit = world->Raycast(Vector2(start.x, start.y), Vector2(0, -1), patch.rest + FadeHeight);
+      const Vector3 start = transform().TransformPoint(Vector3(patch.from, 0));
+      std::optional<RaycastHit2D> hit;
+      if (world != nullptr) hit = world->RaycastDown(Vector2(start.x, start.y), patch.rest + FadeHeight);
       // The car's own wheels or chassis when it lies on its side: no surface found.
       if (hit && self != nullptr && hit->rigidbody == self) hit.reset();
+      surface.reset();
+      if (hit) surface = Lay(*hit, start, patch.rest);
       probed = &patch;
     }
-    Place(patch, start, hit);
+    Place(patch, surface);
   }
 }
 
-void CarShadow::Place(Patch& patch, const Vector3& start, const std::optional<RaycastHit2D>& hit) {
-  if (!hit) {
-    patch.shape->SetEnabled(false);
-    return;
-  }
-  const float height = std::max(0.0f, hit->distance - patch.rest);
-  const float fade = std::clamp(1.0f - height / FadeHeight, 0.0f, 1.0f);
-  patch.shape->SetEnabled(fade > 0.0f);
-  patch.material->SetColor(Color{0, 0, 0, patch.alpha * fade * fade});
-  Vector2 n = hit->normal;
+CarShadow::Surface CarShadow::Lay(const RaycastHit2D& hit, const Vector3& start, float rest) {
+  Surface out;
+  out.height = std::max(0.0f, hit.distance - rest);
+  Vector2 n = hit.normal;
   if (!(glm::length(n) > 1e-4f)) n = Vector2(0, 1);
   n = glm::normalize(n);
   // x along the surface, the flat face (local -z) looking out of it, local y across the road.
   const Vector3 x(n.y, -n.x, 0.0f);
   const Vector3 z(-n.x, -n.y, 0.0f);
   const Vector3 y = glm::cross(z, x);
+  // At the car's own depth: the menu shows the waiting car off the race lane.
+  out.position = Vector3(hit.point + n * Lift, start.z);
+  out.rotation = glm::quat_cast(glm::mat3(x, y, z));
+  return out;
+}
+
+void CarShadow::Place(Patch& patch, const std::optional<Surface>& surface) {
+  if (!surface) {
+    patch.shape->SetEnabled(false);
+    return;
+  }
+  const float height = surface->height;
+  const float fade = std::clamp(1.0f - height / FadeHeight, 0.0f, 1.0f);
+  patch.shape->SetEnabled(fade > 0.0f);
+  patch.material->SetColor(Color{0, 0, 0, patch.alpha * fade * fade});
   const float spread = 1.0f + 0.25f * height;
   Transform& t = patch.object->transform();
-  // At the car's own depth: the menu shows the waiting car off the race lane.
-  t.SetPosition(Vector3(hit->point + n * Lift, start.z));
-  t.SetRotation(glm::quat_cast(glm::mat3(x, y, z)));
+  t.SetPosition(surface->position);
+  t.SetRotation(surface->rotation);
   t.SetLocalScale(Vector3(spread, 1.0f, 1.0f));
 }
 

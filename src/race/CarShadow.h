@@ -52,7 +52,14 @@ class CarShadow : public platform::Component {
  private:
   void Add(const char* name, std::vector<platform::Vector3> centres, platform::Vector2 radii, platform::Vector2 from,
            float rest, float alpha);
-  void Place(Patch& patch, const platform::Vector3& start, const std::optional<platform::RaycastHit2D>& hit);
+  // Where patches laid from one ray lie: the same for every layer stacked on it.
+  struct Surface {
+    platform::Vector3 position{0.0f};
+    platform::Quaternion rotation{1, 0, 0, 0};
+    float height = 0.0f;  // above where the car would rest
+  };
+  static Surface Lay(const platform::RaycastHit2D& hit, const platform::Vector3& start, float rest);
+  void Place(Patch& patch, const std::optional<Surface>& surface);
 
   std::vector<Patch> _patches;
 };

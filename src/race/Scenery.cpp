@@ -136,7 +136,7 @@ namespace {
 std::optional<float> RoadTop(const PhysicsWorld& world, float x, float groundTop) {
   float from = 200.0f;
   for (int tries = 0; tries < 8; ++tries) {
-    auto hit = world.Raycast(Vector2(x, from), Vector2(0, -1), from - groundTop);
+    auto hit = world.RaycastDown(Vector2(x, from), from - groundTop);
     if (!hit) return std::nullopt;
     if (hit->rigidbody == nullptr) return hit->point.y;
     from = hit->point.y - 0.01f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -126,7 +128,15 @@ class Component {
       if constexpr (std::is_base_of_v<Component, T>) {
         return static_cast<T*>(this);
       } else {
-        return dynamic_cast<T*>(this);  // an interface beside Component: a cross cast
+        // An interface beside Component: a cross cast. Its offset is the same for every object
+        // of the class, so it is worked out once (pointer handlers are looked up on every tap).
+        thread_local std::vector<std::ptrdiff_t> offsets;
+        if (_typeNumber >= offsets.size()) offsets.resize(_typeNumber + 1, kUnknownOffset);
+        std::ptrdiff_t& offset = offsets[_typeNumber];
+        if (offset == kUnknownOffset) {
+          offset = reinterpret_cast<char*>(dynamic_cast<T*>(this)) - reinterpret_cast<char*>(this);
+        }
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
       }
     }
   }
@@ -146,6 +156,7 @@ class Component {
   std::size_t _listIndex = 0;  // slot in the runtime's component list
   unsigned _phases = AllPhases;
   // One writable byte per class, so no two classes can share its address.
+  static constexpr std::ptrdiff_t kUnknownOffset = PTRDIFF_MIN;
   template <class T>
   static inline char ExactTypeTag = 0;
   const void* _exactType = nullptr;

@@ -31,9 +31,11 @@ Quaternion Rotation::Euler(float x, float y, float z) {
   const double hx = x * kHalfDegToRad;
   const double hy = y * kHalfDegToRad;
   const double hz = z * kHalfDegToRad;
-  const double cx = std::cos(hx), sx = std::sin(hx);
-  const double cy = std::cos(hy), sy = std::sin(hy);
-  const double cz = std::cos(hz), sz = std::sin(hz);
+  // Most turns are about one axis: cos(±0) is 1 and sin(±0) is ±0 exactly, so skipping the
+  // library calls for zero angles gives the same bits at a third of the cost.
+  const double cx = hx == 0.0 ? 1.0 : std::cos(hx), sx = hx == 0.0 ? hx : std::sin(hx);
+  const double cy = hy == 0.0 ? 1.0 : std::cos(hy), sy = hy == 0.0 ? hy : std::sin(hy);
+  const double cz = hz == 0.0 ? 1.0 : std::cos(hz), sz = hz == 0.0 ? hz : std::sin(hz);
   return Quaternion(static_cast<float>(cy * cx * cz + sy * sx * sz),
                     static_cast<float>(cy * sx * cz + sy * cx * sz),
                     static_cast<float>(sy * cx * cz - cy * sx * sz),

@@ -43,7 +43,9 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-  _localRotation = glm::normalize(q);
+  // A unit quaternion normalises to itself (its length is 1 and 1/1 is 1): spinning pickups and
+  // bodies set one every frame, so the square root and division are skipped for it.
+  _localRotation = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
   Changed();
 }
 

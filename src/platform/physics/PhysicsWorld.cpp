@@ -650,6 +650,72 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(const Vector2& origin, const V
   return callback.hit;
 }
 
+std::optional<RaycastHit2D> PhysicsWorld::RaycastDown(const Vector2& origin, float distance) const {
+  const Vector2 direction(0.0f, -1.0f);
+  if (!Finite(origin) || !std::isfinite(distance) || distance <= 0) return std::nullopt;
+  // The segment exactly as Raycast builds it.
+  const Vector2 end = origin + direction / glm::length(direction) * distance;
+  _index->RebuildIfNeeded(*_world);
+  b2RayCastInput input;
+  input.p1.Set(origin.x, origin.y);
+  input.p2.Set(end.x, end.y);
+  input.maxFraction = 1.0f;
+  // A shape's fraction does not depend on the limit it is cast with, only whether it is kept:
+  // casting every candidate in full and keeping the smallest is what the engine ends with.
+  b2Fixture* best = nullptr;
+  b2RayCastOutput bestOutput{};
+  bool tied = false;
+  auto cast = [&](b2Fixture* fixture, int child) {
+    if (fixture->IsSensor() || ColliderOf(fixture) == nullptr) return;
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, child)) return;
+    if (best == nullptr || output.fraction < bestOutput.fraction) {
+      best = fixture;
+      bestOutput = output;
+      tied = false;
+    } else if (output.fraction == bestOutput.fraction) {
+      tied = true;
+    }
+  };
+  // Boxes widened as the engine's tree widens them, so nothing a cast could hit is left out.
+  const float skin = b2_aabbExtension;
+  const float top = std::max(input.p1.y, input.p2.y) + skin;
+  const float bottom = std::min(input.p1.y, input.p2.y) - skin;
+  const float x0 = std::min(input.p1.x, input.p2.x), x1 = std::max(input.p1.x, input.p2.x);
+  auto near = [&](const b2AABB& box) {
+    return box.lowerBound.x - skin <= x1 && x0 <= box.upperBound.x + skin && box.lowerBound.y <= top &&
+           bottom <= box.upperBound.y;
+  };
+  _index->VisitStaticSolids(x0 - skin, x1 + skin, [&](const FixtureIndex::Entry& e) {
+    if (near(e.box)) cast(e.fixture, e.child);
+  });
+  for (const FixtureIndex::Mover& live : _index->kinematicSolids()) {
+    if (near(live.fixture->GetAABB(live.child))) cast(live.fixture, live.child);
+  }
+  for (b2Body* body = _world->GetBodyList(); body; body = body->GetNext()) {
+    if (!body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+      for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+        if (near(fixture->GetAABB(child))) cast(fixture, child);
+      }
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  // Among equals the engine keeps the last it visits (or, at the very start, the first): its order.
+  if (tied) return Raycast(origin, direction, distance);
+  Collider2D* collider = ColliderOf(best);
+  const float fraction = bestOutput.fraction;
+  const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+  RaycastHit2D hit;
+  hit.collider = collider;
+  hit.rigidbody = collider->_host;
+  hit.point = Vector2(point.x, point.y);
+  hit.normal = Vector2(bestOutput.normal.x, bestOutput.normal.y);
+  hit.fraction = fraction;
+  hit.distance = fraction * distance;
+  return hit;
+}
+
 // The closest hit along the probe, as the engine's ray cast would find it (each shape cast with
 // the fraction found so far as its limit), over the solid static and kinematic pieces only.
 std::optional<float> PhysicsWorld::GroundBelow(const Vector2& point, float depth) const {

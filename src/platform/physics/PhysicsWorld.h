@@ -47,6 +47,11 @@ class PhysicsWorld : public FrameSystem {
   // Closest non-trigger (or any, with hitTriggers) collider along the segment.
   std::optional<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance,
                                       bool hitTriggers = false) const;
+  // Raycast(origin, (0, -1), distance) for solids, to the bit, at a fraction of the cost: the
+  // pieces near the line come from the index and the moving bodies instead of the engine's tree.
+  // Where the engine's visiting order would decide (two pieces at the same closest fraction), the
+  // engine is asked.
+  std::optional<RaycastHit2D> RaycastDown(const Vector2& origin, float distance) const;
   // A collider whose area contains the point (edge chains have none).
   Collider2D* OverlapPoint(const Vector2& point, bool hitTriggers = true) const;
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;

@@ -173,6 +173,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Advance(float dt) {
   if (!(dt > 0.0f)) return;
+  // Stopped with nothing left in the air: nothing below would change (a level has dozens of these).
+  if (!_playing && _particles.empty()) return;
 
   // Move what is alive first, so newborns start at their birth place.
   Vector3 gravity = kGravity * _main.gravityModifier;

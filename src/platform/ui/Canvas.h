@@ -16,7 +16,7 @@ class RectTransform;
 // Canvases are drawn and hit-tested by sortingOrder, higher on top; a nested canvas belongs to
 // its root's order unless it overrides sorting. A disabled canvas draws nothing and takes no
 // pointer; a nested canvas below it is its own canvas and keeps drawing.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   void Awake() override;
   void OnEnable() override;

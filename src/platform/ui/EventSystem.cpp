@@ -66,28 +66,44 @@ void ForEachLive(const GameObject& object, Fn fn) {
 // this layer.
 bool Enter(GameObject& object, bool isLayerRoot, VisitState& state, std::vector<RectMask*>* maskChain = nullptr) {
   if (object.IsDestroyed() || !object.activeSelf()) return false;
-  if (auto* canvas = object.GetComponent<Canvas>()) {
+  // One look at the components finds the canvas and tells whether groups or masks need a second;
+  // the three classes are final, so the exact type answers what a cast would (most UI objects
+  // have none of them, and whole hidden menus are walked like this).
+  Canvas* canvas = nullptr;
+  bool groups = false;
+  bool masks = false;
+  for (const auto& c : object.components()) {
+    if (c->IsDestroyMarked()) continue;
+    if (canvas == nullptr && c->IsExactly<Canvas>()) canvas = static_cast<Canvas*>(c.get());
+    groups = groups || c->IsExactly<CanvasGroup>();
+    masks = masks || c->IsExactly<RectMask>();
+  }
+  if (canvas != nullptr) {
     if (!isLayerRoot && canvas->overrideSorting()) return false;  // drawn as its own layer
     state.canvas = canvas;
   }
-  bool ignoreParents = false;
-  ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) { ignoreParents = ignoreParents || (g.enabled() && g.ignoreParentGroups()); });
-  if (ignoreParents) {
-    state.alpha = 1.0f;
-    state.blocks = true;
+  if (groups) {
+    bool ignoreParents = false;
+    ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) { ignoreParents = ignoreParents || (g.enabled() && g.ignoreParentGroups()); });
+    if (ignoreParents) {
+      state.alpha = 1.0f;
+      state.blocks = true;
+    }
+    ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) {
+      if (!g.enabled()) return;
+      state.alpha *= g.alpha();
+      state.blocks = state.blocks && g.blocksRaycasts();
+    });
   }
-  ForEachLive<CanvasGroup>(object, [&](CanvasGroup& g) {
-    if (!g.enabled()) return;
-    state.alpha *= g.alpha();
-    state.blocks = state.blocks && g.blocksRaycasts();
-  });
-  ForEachLive<RectMask>(object, [&](RectMask& mask) {
-    if (!mask.enabled()) return;
-    if (maskChain) maskChain->push_back(&mask);
-    const Rect r = mask.clipRect();
-    state.clip = state.clipped ? state.clip.Intersect(r) : r;
-    state.clipped = true;
-  });
+  if (masks) {
+    ForEachLive<RectMask>(object, [&](RectMask& mask) {
+      if (!mask.enabled()) return;
+      if (maskChain) maskChain->push_back(&mask);
+      const Rect r = mask.clipRect();
+      state.clip = state.clipped ? state.clip.Intersect(r) : r;
+      state.clipped = true;
+    });
+  }
   return true;
 }
 

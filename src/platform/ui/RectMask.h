@@ -6,7 +6,7 @@
 namespace orvane::platform {
 
 // Clips everything below it to its rectangle: nothing outside is drawn or takes a pointer.
-class RectMask : public Component {
+class RectMask final : public Component {
  public:
   void Awake() override;
   // The clip rectangle in screen pixels (the world bounds of the rectangle).

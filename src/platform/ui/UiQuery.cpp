@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -49,6 +50,21 @@ bool UiQuery::CanTap(std::string_view path) {
   return object && CanTap(*object);
 }
 
+namespace {
+
+// Whether a group anywhere below the object (switched on or not) ignores its parents' groups.
+bool HasGroupIgnoringParentsBelow(const GameObject& object) {
+  for (const auto& child : object.children()) {
+    for (const auto& c : child->components()) {
+      if (c->IsExactly<CanvasGroup>() && static_cast<const CanvasGroup&>(*c).ignoreParentGroups()) return true;
+    }
+    if (HasGroupIgnoringParentsBelow(*child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool UiQuery::CanTap(GameObject& object) {
   if (!object.activeInHierarchy()) return false;
   EventSystem& events = _runtime.Get<EventSystem>();
@@ -56,10 +72,16 @@ bool UiQuery::CanTap(GameObject& object) {
   const auto position = ScreenPosition(object);
   if (!position) return false;
   GameObject* own = EventSystem::FindTapTarget(&object);
-  // Laid out just above: the hit test needs no second pass.
-  if (!own || EventSystem::FindTapTarget(events.Raycast(*position)) != own) return false;
+  if (!own) return false;
+  // A hit reaches the control only through a graphic of its own tree. Under a group that lets
+  // rays through, none of them takes hits unless a group further down ignores its parents: a
+  // hidden page's controls are answered without a hit test over every layer.
+  if (!CanvasGroup::BlocksRaycastsOf(*own) && !HasGroupIgnoringParentsBelow(*own)) return false;
+  // The cheap half first: a control that is switched off (a page still fading in) needs no hit test.
   const auto controls = own->GetComponents<Selectable>();
-  return std::all_of(controls.begin(), controls.end(), [](Selectable* s) { return s->IsInteractable(); });
+  if (!std::all_of(controls.begin(), controls.end(), [](Selectable* s) { return s->IsInteractable(); })) return false;
+  // Laid out just above: the hit test needs no second pass.
+  return EventSystem::FindTapTarget(events.Raycast(*position)) == own;
 }
 
 bool UiQuery::Click(std::string_view path, int fingerId) {

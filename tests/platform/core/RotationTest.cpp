@@ -34,6 +34,31 @@ TEST(RotationTest, EulerAppliesZThenXThenYAboutFixedAxes) {
   EXPECT_NEAR(glm::dot(flat, Rotation::Euler(0, 0, 30)), 1.0f, 1e-6f);
 }
 
+// Spinning pickups and replays rely on the exact bits: an axis left at zero, either sign, must
+// come out as the full product of all three turns would give it.
+TEST(RotationTest, EulerWithZeroAnglesMatchesTheFullProductBitForBit) {
+  auto full = [](float x, float y, float z) {
+    const double k = 3.14159265358979323846 / 360.0;
+    const double hx = x * k, hy = y * k, hz = z * k;
+    const double cx = std::cos(hx), sx = std::sin(hx), cy = std::cos(hy), sy = std::sin(hy);
+    const double cz = std::cos(hz), sz = std::sin(hz);
+    return Quaternion(static_cast<float>(cy * cx * cz + sy * sx * sz), static_cast<float>(cy * sx * cz + sy * cx * sz),
+                      static_cast<float>(sy * cx * cz - cy * sx * sz), static_cast<float>(cy * cx * sz - sy * sx * cz));
+  };
+  const float angles[] = {0.0f, -0.0f, 1e-30f, 17.5f, -90.0f, 180.0f, 359.9f};
+  for (float x : angles) {
+    for (float y : angles) {
+      for (float z : angles) {
+        const Quaternion got = Rotation::Euler(x, y, z), want = full(x, y, z);
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << x << " " << y << " " << z << " [" << i << "]";
+          EXPECT_EQ(got[i], want[i]) << x << " " << y << " " << z << " [" << i << "]";
+        }
+      }
+    }
+  }
+}
+
 TEST(RotationTest, AngleZReadsInTheReportedBand) {
   struct Case {
     float set, reads;

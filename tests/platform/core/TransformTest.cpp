@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Rotation.h"
 #include "platform/core/Runtime.h"
@@ -80,6 +82,30 @@ TEST(Transform, KeptWorldMatrixFollowsEveryChangeOnItsChain) {
     EXPECT_EQ(leaf.localToWorldMatrix(), expected);
     EXPECT_EQ(leaf.worldToLocalMatrix(), glm::inverse(expected));
     EXPECT_EQ(leaf.rotation(), FreshRotation(leaf));
+  }
+}
+
+// Replays compare poses to the bit: a set rotation is stored exactly as normalising it gives,
+// whether it was a unit quaternion already or not.
+TEST(Transform, SetLocalRotationStoresTheNormalisedQuaternionBitForBit) {
+  Runtime runtime;
+  Transform& t = runtime.CreateObject("Turned")->transform();
+  std::vector<Quaternion> cases{Quaternion(1, 0, 0, 0), Quaternion(-1, -0.0f, 0, -0.0f), Quaternion(0, 0, 0, 0),
+                                Quaternion(2, 0, 0, 0), Quaternion(0.5f, 0.5f, 0.5f, 0.5f), Quaternion(1, 1e-4f, 0, 0),
+                                Quaternion(0.6f, 0, 0.8f, 0)};
+  for (float degrees = -720.0f; degrees <= 720.0f; degrees += 7.3f) {
+    cases.push_back(Rotation::Euler(0, degrees, 0));
+    cases.push_back(Rotation::Euler(degrees, 0, 0));
+    cases.push_back(Rotation::Euler(degrees * 0.3f, degrees, -degrees));
+    cases.push_back(Rotation::FromAngleZ(degrees) * 1.0000001f);
+  }
+  for (const Quaternion& q : cases) {
+    t.SetLocalRotation(q);
+    const Quaternion want = glm::normalize(q);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::signbit(t.localRotation()[i]), std::signbit(want[i])) << q.w << " " << q.x << " " << q.y << " " << q.z;
+      EXPECT_EQ(t.localRotation()[i], want[i]) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
   }
 }
 

@@ -155,6 +155,46 @@ INSTANTIATE_TEST_SUITE_P(
                    "Under"}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
+// Whether a control can be tapped, as bots and tests ask it, must match what a real tap does,
+// also for controls under a group that lets rays through (a page faded out) with parts of their
+// own that take hits all the same.
+struct PassThroughCase {
+  const char* name;
+  bool groupOnPanel;      // the panel's group lets rays through
+  bool labelIgnores;      // the button's label has a group that ignores its parents
+  bool labelGroupOn;      // that group is switched on
+  bool tappable;
+};
+
+class TapUnderPassThroughGroup : public testing::UiFixture, public ::testing::WithParamInterface<PassThroughCase> {};
+
+TEST_P(TapUnderPassThroughGroup, CanTapAgreesWithTheTap) {
+  const PassThroughCase& c = GetParam();
+  GameObject* panel = runtime.CreateObject("Panel", canvasObject);
+  RectTransform::Of(*panel).FillParent();
+  if (c.groupOnPanel) panel->AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+  auto button = CountedButton("Button", panel, 100, 100, 200, 100);
+  GameObject* label = Box("Label", button.object, 50, 25, 100, 50);
+  if (c.labelIgnores) {
+    auto& group = label->AddComponent<CanvasGroup>();
+    group.SetIgnoreParentGroups(true);
+    group.SetEnabled(c.labelGroupOn);
+  }
+  Frame();
+  EXPECT_EQ(ui.CanTap("Canvas/Panel/Button"), c.tappable);
+  ui.Tap({200, 150});
+  EXPECT_EQ(*button.clicks, c.tappable ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, TapUnderPassThroughGroup,
+                         ::testing::Values(PassThroughCase{"blocking", false, false, false, true},
+                                           PassThroughCase{"passThrough", true, false, false, false},
+                                           PassThroughCase{"labelIgnoresThePanel", true, true, true, true},
+                                           PassThroughCase{"labelGroupSwitchedOff", true, true, false, false}),
+                         [](const ::testing::TestParamInfo<PassThroughCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(PointerDispatch, NonInteractableButtonsAndGroupsSwallowTheTap) {
   GameObject* panel = Box("Panel", canvasObject, 0, 0, 1000, 1000);
   auto& group = panel->AddComponent<CanvasGroup>();
