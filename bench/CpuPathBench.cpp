@@ -44,17 +44,10 @@ void KeepPictures(const char* name, const render::Picture& gl, const render::Pic
 // spent on a frame: the software path uses one core, llvmpipe spreads its share over several,
 // so a loaded machine slows the GL frame more than the software one.
 void CpuVsGl(benchmark::State& state, Screen screen, const char* name) {
-  std::string why;
-  auto headless = render::HeadlessRenderer::Create(why);
-  if (!headless) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
   HeadlessGame game;
-  if (!PrepareScreen(game, screen)) {
-    state.SkipWithError("the gameplay scene did not open");
-    return;
-  }
+  auto headless = OpenScreen(state, game, screen);
+  if (!headless) return;
+  std::string why;
   render::SceneRenderer& renderer = headless->renderer();
   cpu::SoftwareFrame software(kWidth, kHeight);
   if (!software.ok()) {

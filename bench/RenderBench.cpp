@@ -81,17 +81,10 @@ void main() { outColor = texture(uTexture, vUv); })";
 // alternating blocks against the floor on the same context and frame, so both see the same load:
 // "ratio" is frame over floor, "goal" the most it may be.
 void RenderGl(benchmark::State& state, Screen screen, double goal) {
-  std::string why;
-  auto headless = render::HeadlessRenderer::Create(why);
-  if (!headless) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
   HeadlessGame game;
-  if (!PrepareScreen(game, screen)) {
-    state.SkipWithError("the gameplay scene did not open");
-    return;
-  }
+  auto headless = OpenScreen(state, game, screen);
+  if (!headless) return;
+  std::string why;
   render::SceneRenderer& renderer = headless->renderer();
   Floor floor;
   if (!floor.Init(why) || !renderer.RenderOffscreen(*game.runtime, kWidth, kHeight, why)) {

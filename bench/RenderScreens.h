@@ -1,9 +1,14 @@
 #pragma once
 // The screens the render benches draw, set up the same way for every bench that draws them.
 
+#include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <memory>
+#include <string>
+
 #include "HeadlessGame.h"
+#include "app/gl/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/ui/UiQuery.h"
 
@@ -39,6 +44,23 @@ inline bool PrepareScreen(HeadlessGame& game, Screen screen) {
     for (int i = 0; i < 150; ++i) game.Frame();
   }
   return true;
+}
+
+// A headless GL context with the screen up in `game`; null, and the bench skipped saying why,
+// when either cannot be had.
+inline std::unique_ptr<render::HeadlessRenderer> OpenScreen(benchmark::State& state, HeadlessGame& game,
+                                                            Screen screen) {
+  std::string why;
+  auto headless = render::HeadlessRenderer::Create(why);
+  if (!headless) {
+    state.SkipWithError(why.c_str());
+    return nullptr;
+  }
+  if (!PrepareScreen(game, screen)) {
+    state.SkipWithError("the gameplay scene did not open");
+    return nullptr;
+  }
+  return headless;
 }
 
 }  // namespace orvane::bench
