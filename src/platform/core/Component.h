@@ -155,8 +155,8 @@ class Component {
   bool _destroyMarked = false;
   std::size_t _listIndex = 0;  // slot in the runtime's component list
   unsigned _phases = AllPhases;
+  static constexpr std::ptrdiff_t kUnknownOffset = PTRDIFF_MIN;  // a cross cast not yet made
   // One writable byte per class, so no two classes can share its address.
-  static constexpr std::ptrdiff_t kUnknownOffset = PTRDIFF_MIN;
   template <class T>
   static inline char ExactTypeTag = 0;
   const void* _exactType = nullptr;

@@ -378,10 +378,13 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (!_body) return;
   const bool wasStatic = _body->GetType() == b2_staticBody;
   _body->SetType(ToEngine(type));  // drops the body's contacts and force accumulators
-  // Between dynamic and kinematic (the car frozen and let go) no static piece changed.
-  if (_world && (wasStatic || type == RigidbodyType2D::Static)) _world->InvalidateIndex();
-  if (_world && !wasStatic && type != RigidbodyType2D::Static) _world->InvalidateKinematicIndex();
   if (_world) {
+    // Between dynamic and kinematic (the car frozen and let go) no static piece changed.
+    if (wasStatic || type == RigidbodyType2D::Static) {
+      _world->InvalidateIndex();
+    } else {
+      _world->InvalidateKinematicIndex();
+    }
     // Fresh fixtures make the engine look for the new contacts at the start of the next step.
     for (Collider2D* collider : std::vector<Collider2D*>(_attached)) _world->RebuildCollider(*collider, false);
   }
